@@ -1,0 +1,189 @@
+#pragma once
+
+#include "cell_codes.h"
+#include "display_mode.h"
+#include "piece_sets.h"
+#include "piece_shape.h"
+#include "placement.h"
+#include "puzzle_modes.h"
+#include "solution_index.h"
+
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace fondix {
+
+// A node of the list of pieces that are not on the board; node i always stands for slot i.
+struct PieceNode {
+    std::int32_t index = -1; // the slot, -1 in the sentinels
+    PieceNode* prev = nullptr;
+    PieceNode* next = nullptr;
+};
+
+// One level of the depth-first search: the (Depth + 1)-th piece being placed.
+struct SearchLevel {
+    std::int32_t piece = 0;
+    std::int32_t orientation = 0;
+    AnchorBlock* anchorBlock = nullptr;
+    std::int32_t anchor = 0;
+    std::int32_t nextAnchor = 0;
+    std::uint64_t window = 0;   // the Window at anchor before this level's piece
+    std::uint64_t occupied = 0; // after placing: window | mask; after NextAnchor: the next window
+    PieceNode* node = nullptr;
+};
+
+// The whole puzzle engine: board, pieces, placement tables, symmetry rules and the search.
+//
+// Its state is plain public members so that the main dialog, which derives from it, owns them as
+// its own; headless users (tests, the command-line solver) derive from it too. The only ways out
+// to a display are the four hooks below, which do nothing here.
+class CFondixEngine {
+public:
+    explicit CFondixEngine(std::size_t solutionStoreBytes = SolutionStoreBytes);
+    virtual ~CFondixEngine();
+    CFondixEngine(const CFondixEngine&) = delete;
+    CFondixEngine& operator=(const CFondixEngine&) = delete;
+
+    // --- Puzzle parameters -------------------------------------------------------------------
+    std::int32_t PuzzleMode = 0;
+    std::int32_t Rows = 0;
+    std::int32_t Cols = 0;
+    std::int32_t PieceCount = 0;
+    std::int32_t RegionUnit = 0;
+    std::int32_t BoardSize = 0;
+    std::int32_t FirstPieceRestriction = 0;
+
+    // --- Settings read by the search and the display -----------------------------------------
+    std::int32_t DisplayMode = DisplaySolutionsOnly;
+    std::int32_t StopAtEachSolution = 0;
+
+    // --- Pieces ------------------------------------------------------------------------------
+    OrientationSet PentominoOrientations[PentominoCount];
+    OrientationSet HexominoOrientations[HexominoCount];
+    OrientationSet MixedOrientations[MixedCount];
+    PieceRecord PieceRecords[MaxPieces];
+    std::int32_t SlotPiece[MaxPieces] = {}; // which piece of the set holds each slot
+
+    // --- Board -------------------------------------------------------------------------------
+    std::uint8_t Board[BoardBytes] = {};
+    std::uint8_t BoardTemplate[BoardBytes] = {};
+    PieceNode UnplacedHead;
+    PieceNode PieceNodes[MaxPieces];
+    PieceNode UnplacedTail;
+
+    // --- Restricted piece --------------------------------------------------------------------
+    std::int32_t RestrictedPiece = -1;
+    std::int32_t AllowedAnchors[MaxAllowedAnchors] = {};
+    std::int32_t AllowedAnchorCount = 0;
+    std::int32_t AllowedAnchorCursor = 0;
+    std::int32_t RestrictedPositionsBuilt = 0;
+
+    // --- Placement tables --------------------------------------------------------------------
+    std::uint64_t BaseWindows[MaxAllowedAnchors][BoardBytes] = {};
+    AnchorBlock* PlacementTable = nullptr; // BoardBytes blocks, owned
+    std::int32_t PlacementTableBuilt = 0;
+    // Per anchor and slot, the orientations whose record can fit at all (bit j: orientation j).
+    std::uint8_t UsableOrientations[BoardBytes][MaxPieces] = {};
+
+    // --- Search ------------------------------------------------------------------------------
+    SearchLevel SearchLevels[MaxPieces];
+    std::int32_t Depth = 0;
+    std::int32_t TrialCount = 0;
+
+    // --- Run state ---------------------------------------------------------------------------
+    std::int32_t Busy = 0;
+    std::int32_t StopRequest = 0;
+    std::int32_t RunState = 0; // 0 not started, 1 running or paused, 2 completed
+    std::int32_t SolutionCount = 0;
+    std::int32_t ReplayCursor = 0;
+    std::uint8_t* SolutionStore = nullptr; // owned
+    std::int64_t StartClock = 0;
+
+    // --- Operations --------------------------------------------------------------------------
+    // Fills the three orientation arrays; run once before the first SetupPuzzle.
+    void BuildAllOrientations();
+    // Applies PuzzleMode; returns the string id of the puzzle's caption.
+    int SetupPuzzle();
+    // Empties the board, deals a fresh piece order and clears the run.
+    void ResetRun();
+    // True when the first free region's size is a multiple of RegionUnit. Leaves marks.
+    bool RegionCheck();
+    // Deals a random order of the current set's pieces into PieceRecords.
+    void ShufflePieces(const OrientationSet* sets);
+
+    bool BuildPlacementTable();
+    void ComputeBaseWindows(int row);
+    void LoadBaseWindows();
+    void BuildRestrictedPositions();
+    bool AcceptSolution();
+
+    // Starts or resumes the run: true when the search space is exhausted, false after a stop
+    // or a stop at a solution.
+    bool RunSearch();
+
+    // Seeds ShufflePieces with this value instead of the time, for reproducible runs.
+    void SetShuffleSeed(std::optional<unsigned> seed) { ShuffleSeed = seed; }
+
+    // Solutions that fit the store; the run goes on counting past it.
+    int SolutionCapacity() const { return static_cast<int>(SolutionStoreSize / BoardSize); }
+    int StoredSolutionCount() const;
+    bool SolutionStoreFull() const { return SolutionCount > SolutionCapacity(); }
+    const std::uint8_t* SolutionSnapshot(int k) const { return SolutionStore + k * BoardSize; }
+
+    // Free cells of the current puzzle's board template.
+    int FreeCellCount() const;
+    // Index of the cell in row r and column c.
+    int BoardIndex(int r, int c) const { return (c + 1) * (Rows + 1) + r; }
+
+    // Rejected complete boards: duplicates found by AcceptSolution (not part of the display).
+    std::int64_t RejectedSolutions = 0;
+
+protected:
+    // --- Display hooks -----------------------------------------------------------------------
+    // A step render (force false) below DisplayFast costs one compare and nothing else.
+    void RenderBoard(bool force) {
+        if (!force && DisplayMode < DisplayFast) {
+            return;
+        }
+        RenderBoardNow(force);
+    }
+    virtual void RenderBoardNow(bool force) { (void)force; }
+    virtual void ShowTrialCount() {}
+    virtual void ShowSolutionCount() {}
+    virtual void PumpMessages() {}
+
+private:
+    template <bool Shown>
+    bool SearchLoop();
+    bool Stopped();
+    bool PushLevel();
+    bool SelectCandidate(SearchLevel& level, PieceNode* node);
+    bool AdvanceLevel(SearchLevel& level);
+    bool NextAnchor(SearchLevel& level);
+    bool IsDeadAnchor(int anchor) const;
+    template <bool Shown>
+    void RemovePiece(SearchLevel& level);
+    template <bool Shown>
+    bool Backtrack();
+    bool Backtrack();
+    void StoreSolution();
+    void AddTrial() {
+        if (TrialCount != INT32_MAX) {
+            ++TrialCount;
+        }
+    }
+    const OrientationSet* CurrentOrientationSets() const;
+    bool AcceptAgainstStored();
+
+    std::unique_ptr<AnchorBlock[]> PlacementTableBlock;
+    std::unique_ptr<std::uint8_t[]> SolutionStoreBlock;
+    std::size_t SolutionStoreSize = 0;
+    SolutionIndex StoredIndex;
+    std::optional<unsigned> ShuffleSeed;
+    std::int32_t SearchExhausted = 0;
+};
+
+} // namespace fondix

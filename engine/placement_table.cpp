@@ -1,0 +1,146 @@
+#include "fondix_engine.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace fondix {
+
+bool CFondixEngine::BuildPlacementTable() {
+    if (PlacementTableBuilt) {
+        return false;
+    }
+    const std::int32_t trialsBefore = TrialCount;
+    const bool shown = DisplayMode != DisplayNone;
+    const auto isAllowedAnchor = [this](int anchor) {
+        return std::find(AllowedAnchors, AllowedAnchors + AllowedAnchorCount, anchor) !=
+               AllowedAnchors + AllowedAnchorCount;
+    };
+
+    for (int i = 0; i < PieceCount; ++i) {
+        const PieceRecord& piece = PieceRecords[i];
+        for (int j = 0; j < piece.orientationCount; ++j) {
+            const OrientationRecord& orientation = piece.orientations[j];
+            const PieceShape& shape = *orientation.shape;
+            const int minY = ShapeMinY(shape);
+            const int maxY = ShapeMaxY(shape);
+            const int maxX = ShapeMaxX(shape);
+            for (int c = 0; c < Cols; ++c) {
+                for (int r = 0; r < Rows; ++r) {
+                    const int anchor = BoardIndex(r, c);
+                    PlacementRecord& record = PlacementTable[anchor].placements[i][j];
+                    record.cellCount = shape.count;
+                    record.mask = NeverFits;
+
+                    if (i == RestrictedPiece) {
+                        // Step 2: the restricted piece lies only at its allowed anchors, where
+                        // its cells are part of the base window.
+                        if (isAllowedAnchor(anchor)) {
+                            for (int k = 0; k < shape.count; ++k) {
+                                record.cells[k] = anchor + orientation.cellOffsets[k];
+                            }
+                            record.mask = 0;
+                            AddTrial();
+                            if (shown) {
+                                for (int k = 0; k < shape.count; ++k) {
+                                    Board[record.cells[k]] = static_cast<std::uint8_t>(i);
+                                }
+                                RenderBoard(false);
+                                ShowTrialCount();
+                                std::memcpy(Board, BoardTemplate, BoardSize);
+                            }
+                        }
+                    } else if (-minY <= r && r < Rows - maxY && c < Cols - maxX) {
+                        // Step 4: every cell must be free on the empty board.
+                        int written = 0;
+                        for (; written < shape.count; ++written) {
+                            const int cell = anchor + orientation.cellOffsets[written];
+                            if (Board[cell] != CellEmpty) {
+                                break;
+                            }
+                            Board[cell] = static_cast<std::uint8_t>(i);
+                            record.cells[written] = cell;
+                        }
+                        if (written < shape.count) {
+                            for (int k = 0; k < written; ++k) {
+                                Board[record.cells[k]] = CellEmpty;
+                            }
+                        } else {
+                            // Step 5: a trial; keep it only if it cuts off no odd region.
+                            AddTrial();
+                            if (shown) {
+                                RenderBoard(false);
+                                ShowTrialCount();
+                            }
+                            const bool regionOk = RegionCheck();
+                            std::memcpy(Board, BoardTemplate, BoardSize);
+                            if (regionOk) {
+                                record.mask = orientation.mask;
+                            }
+                        }
+                    }
+
+                    // Step 6: poll.
+                    if (shown) {
+                        PumpMessages();
+                        if (StopRequest) {
+                            TrialCount = trialsBefore;
+                            return false;
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // Which orientations can fit at all, per anchor and slot: the search skips the rest.
+    std::memset(UsableOrientations, 0, sizeof UsableOrientations);
+    for (int anchor = 0; anchor < BoardSize; ++anchor) {
+        if (BoardTemplate[anchor] != CellEmpty) {
+            continue;
+        }
+        for (int i = 0; i < PieceCount; ++i) {
+            for (int j = 0; j < PieceRecords[i].orientationCount; ++j) {
+                if (PlacementTable[anchor].placements[i][j].mask != NeverFits) {
+                    UsableOrientations[anchor][i] |= static_cast<std::uint8_t>(1u << j);
+                }
+            }
+        }
+    }
+
+    PlacementTableBuilt = 1;
+    return true;
+}
+
+void CFondixEngine::ComputeBaseWindows(int row) {
+    const int n = BoardSize;
+    const auto occupiedBit = [this](int k) {
+        return IsFreeCell(Board[k]) ? std::uint64_t{0} : std::uint64_t{1};
+    };
+    std::uint64_t value = 0;
+    for (int k = 0; k < std::min(n, 64); ++k) {
+        value |= occupiedBit(k) << k;
+    }
+    int k = 0;
+    for (; k <= n - 65; ++k) {
+        BaseWindows[row][k] = value;
+        value = (value >> 1) | (occupiedBit(k + 64) << 63);
+    }
+    for (; k < n; ++k) {
+        BaseWindows[row][k] = value;
+        value >>= 1;
+    }
+}
+
+void CFondixEngine::LoadBaseWindows() {
+    int row = 0;
+    if (FirstPieceRestriction) {
+        row = AllowedAnchorCursor;
+    } else {
+        ComputeBaseWindows(0);
+    }
+    for (int k = 0; k < BoardSize; ++k) {
+        PlacementTable[k].baseWindow = BaseWindows[row][k];
+    }
+}
+
+} // namespace fondix

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "piece_sets.h"
+
+namespace fondix {
+
+struct BlockedRect {
+    int firstRow, lastRow, firstCol, lastCol; // inclusive; empty when firstRow > lastRow
+};
+
+// One of the eight built-in puzzles.
+struct PuzzleModeInfo {
+    int comboTextId; // string id of the mode combo box item
+    int captionId;   // string id of the board caption
+    int rows;
+    int cols;
+    PieceSetId pieceSet;
+    int pieceCount;
+    int regionUnit; // -1: no region check
+    int firstPieceRestriction;
+    BlockedRect blocked;
+    const char* name; // short readable name, for the command line
+};
+
+extern const PuzzleModeInfo PuzzleModeTable[PuzzleModeCount];
+
+// The table entry of a mode; a mode outside 0 to 7 is treated as mode 0.
+const PuzzleModeInfo& GetPuzzleMode(int mode);
+
+} // namespace fondix

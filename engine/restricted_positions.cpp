@@ -1,0 +1,114 @@
+#include "fondix_engine.h"
+
+#include <cstring>
+
+namespace fondix {
+
+void CFondixEngine::BuildRestrictedPositions() {
+    if (RestrictedPositionsBuilt) {
+        return;
+    }
+    RestrictedPiece = -1;
+    for (int slot = 0; slot < PieceCount; ++slot) {
+        if (PieceRecords[slot].orientationCount == 1) {
+            RestrictedPiece = slot;
+            break;
+        }
+    }
+    if (RestrictedPiece < 0) {
+        RestrictedPositionsBuilt = 1;
+        return;
+    }
+
+    const OrientationRecord& orientation = PieceRecords[RestrictedPiece].orientations[0];
+    const PieceShape& shape = *orientation.shape;
+    const int minY = ShapeMinY(shape);
+    const int maxY = ShapeMaxY(shape);
+    const int maxX = ShapeMaxX(shape);
+    const bool shown = DisplayMode != DisplayNone;
+
+    struct Position {
+        int c, r;
+    };
+    Position accepted[MaxAllowedAnchors];
+    AllowedAnchorCount = 0;
+
+    for (int c = 0; c <= Cols - maxX - 1; ++c) {
+        for (int r = -minY; r <= Rows - maxY - 1; ++r) {
+            if (AllowedAnchorCount == MaxAllowedAnchors) {
+                break; // no room for another position
+            }
+            const int anchor = BoardIndex(r, c);
+
+            // Step 1: put the piece on the board.
+            int written = 0;
+            for (; written < shape.count; ++written) {
+                const int cell = anchor + orientation.cellOffsets[written];
+                if (Board[cell] != CellEmpty) {
+                    break;
+                }
+                Board[cell] = static_cast<std::uint8_t>(RestrictedPiece);
+            }
+            if (written < shape.count) {
+                for (int k = 0; k < written; ++k) {
+                    Board[anchor + orientation.cellOffsets[k]] = CellEmpty;
+                }
+                continue;
+            }
+
+            // Step 2: a trial.
+            AddTrial();
+            if (shown) {
+                RenderBoard(false);
+                ShowTrialCount();
+            }
+
+            // Step 3: one position of each group under the two mirrors and the half turn.
+            const int mirrorC = Cols - c - 3;
+            const int mirrorR = Rows - r - 1;
+            bool imageAccepted = false;
+            for (int l = 0; l < AllowedAnchorCount; ++l) {
+                const Position p = accepted[l];
+                if ((p.c == mirrorC && p.r == r) || (p.c == c && p.r == mirrorR) ||
+                    (p.c == mirrorC && p.r == mirrorR)) {
+                    imageAccepted = true;
+                    break;
+                }
+            }
+            if (imageAccepted) {
+                std::memcpy(Board, BoardTemplate, BoardSize);
+                continue;
+            }
+
+            // Step 4: at an edge the piece must not cut off an odd region.
+            const bool atEdge = c == 0 || c == Cols - maxX - 1 || r == 0 || r == Rows - maxY - 1;
+            if (atEdge && !RegionCheck()) {
+                std::memcpy(Board, BoardTemplate, BoardSize);
+                continue;
+            }
+
+            // Step 5: accept.
+            ComputeBaseWindows(AllowedAnchorCount);
+            std::memcpy(Board, BoardTemplate, BoardSize);
+            accepted[AllowedAnchorCount++] = {c, r};
+            if (shown) {
+                PumpMessages();
+                if (StopRequest) {
+                    TrialCount = 0;
+                    return;
+                }
+            }
+        }
+    }
+
+    if (AllowedAnchorCount == 0) {
+        RestrictedPiece = -1;
+    }
+    for (int l = 0; l < AllowedAnchorCount; ++l) {
+        AllowedAnchors[l] = BoardIndex(accepted[l].r, accepted[l].c);
+    }
+    AllowedAnchorCursor = 0;
+    RestrictedPositionsBuilt = 1;
+}
+
+} // namespace fondix
