@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace fondix::platform {
+
+// Wall-clock milliseconds since the program started. The C library's clock() counts processor
+// time on this system, which stands still while the program sleeps or waits for the user.
+std::int64_t Clock();
+
+// Blocks the calling thread for the given milliseconds; no event is handled meanwhile.
+void Sleep(int milliseconds);
+
+using ClockHook = std::function<std::int64_t()>;
+using SleepHook = std::function<void(int milliseconds)>;
+
+// Replaces Clock or Sleep for as long as the object lives (tests use them to see the pauses
+// without waiting for them); the previous behaviour comes back when it is destroyed.
+class ScopedClockHook {
+public:
+    explicit ScopedClockHook(ClockHook hook);
+    ~ScopedClockHook();
+    ScopedClockHook(const ScopedClockHook&) = delete;
+    ScopedClockHook& operator=(const ScopedClockHook&) = delete;
+
+private:
+    ClockHook Previous;
+};
+
+class ScopedSleepHook {
+public:
+    explicit ScopedSleepHook(SleepHook hook);
+    ~ScopedSleepHook();
+    ScopedSleepHook(const ScopedSleepHook&) = delete;
+    ScopedSleepHook& operator=(const ScopedSleepHook&) = delete;
+
+private:
+    SleepHook Previous;
+};
+
+} // namespace fondix::platform
