@@ -1,0 +1,125 @@
+#include "board_renderer.h"
+
+#include "piece_palette.h"
+#include "pump_messages.h"
+#include "timing.h"
+
+namespace fondix {
+
+namespace {
+
+// Milliseconds of the pause after a step of the search, by display setting.
+int StepPause(int displayMode) {
+    switch (displayMode) {
+    case DisplayMedium:
+        return 50;
+    case DisplaySlow:
+        return 200;
+    default:
+        return 0;
+    }
+}
+
+// Milliseconds of the pause after each replayed solution, by display setting.
+int ReplayPause(int displayMode) {
+    switch (displayMode) {
+    case DisplayFast:
+        return 50;
+    case DisplayMedium:
+        return 200;
+    case DisplaySlow:
+        return 500;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+BoardRenderer::BoardRenderer(CClrGrid& grid) : Grid(grid) {}
+
+void BoardRenderer::AttachCounters(platform::CWnd* trialCounter, platform::CWnd* solutionCounter) {
+    TrialCounter = trialCounter;
+    SolutionCounter = solutionCounter;
+}
+
+void BoardRenderer::RenderBoard(const CFondixEngine& engine, bool force) {
+    // Step 1: a step render below the fast display costs nothing.
+    if (!force && engine.DisplayMode < DisplayFast) {
+        return;
+    }
+
+    // Step 2: copy the board, column by column.
+    const int rows = engine.Rows;
+    for (int c = 0; c < engine.Cols; ++c) {
+        for (int r = 0; r < rows; ++r) {
+            const std::uint8_t code = engine.Board[engine.BoardIndex(r, c)];
+            const int i = GridIndex(rows, r, c);
+            std::uint32_t flags = Grid.CellFlags[i];
+            if (code == CellEmpty) {
+                flags |= CClrGrid::GridFlagVacant | CClrGrid::GridFlagVisible;
+            } else if (code == CellWall) {
+                flags &= ~CClrGrid::GridFlagVisible;
+            } else if (code < PiecePalette.size()) {
+                Grid.CellColors[i] = PiecePalette[code];
+                flags = (flags & ~CClrGrid::GridFlagVacant) | CClrGrid::GridFlagVisible;
+            } else {
+                // A marked cell is free for the search: shown as free.
+                flags |= CClrGrid::GridFlagVacant | CClrGrid::GridFlagVisible;
+            }
+            Grid.CellFlags[i] = flags;
+        }
+    }
+
+    // Step 3: repaint now, so the picture matches the board before any pause.
+    Grid.RedrawWindow();
+
+    // Step 4: the trial counter, frozen once the run has completed.
+    if (engine.RunState != 2) {
+        ShowTrialCount(engine);
+    }
+
+    // Step 5: the pause after a step.
+    if (!force) {
+        if (const int ms = StepPause(engine.DisplayMode); ms > 0) {
+            platform::Sleep(ms);
+        }
+    }
+
+    // Step 6: the pause after a replayed solution.
+    if (engine.RunState == 2 && engine.StopAtEachSolution == 0) {
+        if (const int ms = ReplayPause(engine.DisplayMode); ms > 0) {
+            platform::Sleep(ms);
+        }
+    }
+}
+
+void BoardRenderer::ShowTrialCount(const CFondixEngine& engine) {
+    if (TrialCounter == nullptr) {
+        return;
+    }
+    TrialCounter->SetWindowText(engine.RunState == 0 ? QString()
+                                                     : QString::number(engine.TrialCount));
+}
+
+void BoardRenderer::ShowSolutionCount(const CFondixEngine& engine) {
+    if (SolutionCounter == nullptr) {
+        return;
+    }
+    QString text;
+    if (engine.RunState == 1) {
+        text = QString::number(engine.SolutionCount);
+    } else if (engine.RunState == 2) {
+        text =
+            engine.SolutionCount != 0
+                ? QStringLiteral("%1 / %2").arg(engine.ReplayCursor + 1).arg(engine.SolutionCount)
+                : QStringLiteral("0");
+    }
+    SolutionCounter->SetWindowText(text);
+}
+
+void BoardRenderer::PumpMessages() {
+    platform::PumpMessages();
+}
+
+} // namespace fondix
