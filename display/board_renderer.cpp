@@ -64,7 +64,8 @@ void BoardRenderer::RenderBoard(const CFondixEngine& engine, bool force) {
                 Grid.CellColors[i] = PiecePalette[code];
                 flags = (flags & ~CClrGrid::GridFlagVacant) | CClrGrid::GridFlagVisible;
             } else {
-                // A marked cell is free for the search: shown as free.
+                // No piece has this code (a cell marked by the region check is still free):
+                // shown as free rather than looked up past the palette.
                 flags |= CClrGrid::GridFlagVacant | CClrGrid::GridFlagVisible;
             }
             Grid.CellFlags[i] = flags;

@@ -89,6 +89,12 @@ void CDialog::DestroyWindow() {
 }
 
 void CDialog::DestroyDialogWindow() {
+    if (QWidget* window = Widget()) {
+        // Controls being torn down must not reach the handlers any more.
+        for (QObject* child : window->children()) {
+            QObject::disconnect(child, nullptr, window, nullptr);
+        }
+    }
     CWnd::DestroyWindow();
     SystemMenu.reset();
     ControlsById.clear();

@@ -25,4 +25,8 @@ void SetControlId(QWidget* widget, int id) {
     widget->setProperty(ControlIdProperty, id);
 }
 
+bool IsDialogControl(const QWidget* widget) {
+    return widget != nullptr && widget->property(ControlIdProperty).isValid();
+}
+
 } // namespace fondix::platform

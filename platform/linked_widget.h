@@ -36,5 +36,7 @@ protected:
 // The control id of a widget made by this layer, -1 for none.
 int ControlIdOf(const QWidget* widget);
 void SetControlId(QWidget* widget, int id);
+// True for a widget that was given a control id (-1 included), as every template control is.
+bool IsDialogControl(const QWidget* widget);
 
 } // namespace fondix::platform

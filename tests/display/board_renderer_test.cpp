@@ -143,6 +143,20 @@ TEST_F(RenderTest, TheTrialCounterStaysFrozenOnceTheRunHasCompleted) {
     EXPECT_EQ(Solutions.GetWindowText(), u"") << "a render never shows the solution count";
 }
 
+TEST_F(RenderTest, CodesWithoutAPaletteColourShowAsFreeCells) {
+    // A cell marked by the region check, or any code past the twelve pieces, has no colour of
+    // its own; it must not be looked up beyond the palette.
+    Engine->SetUp(0, Grid);
+    Engine->Board[Engine->BoardIndex(0, 0)] = CellMarked;
+    Engine->Board[Engine->BoardIndex(1, 0)] = 12;
+    Engine->Board[Engine->BoardIndex(2, 0)] = 0xFC;
+    Engine->RenderBoard(true);
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(Grid.CellFlags[r], CClrGrid::GridFlagVisible | CClrGrid::GridFlagVacant) << r;
+        EXPECT_EQ(Grid.CellColors[r], CClrGrid::NewCellColor) << r;
+    }
+}
+
 TEST_F(RenderTest, ABoardLargerThanTheGridIsAnErrorNotAWildWrite) {
     Engine->SetUp(0, Grid);
     Grid.SetGridSize(2, 2); // the owner forgot to size the grid for the board

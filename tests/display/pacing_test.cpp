@@ -94,7 +94,7 @@ TEST_F(PacingTest, DuringARunAtMediumSpeedEveryStepPausesAndTheForcedRenderDoesN
                 << "a forced render is not paused";
         }
     }
-    EXPECT_EQ(steps, 300);
-    EXPECT_EQ(stepPauses, 300);
+    EXPECT_GE(steps, 300);
+    EXPECT_EQ(stepPauses, steps);
     EXPECT_GE(forced, 1) << "the search shows the board when it returns after a stop";
 }

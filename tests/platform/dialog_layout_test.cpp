@@ -32,7 +32,7 @@ std::vector<Placed> ControlsOf(const CDialog& dialog) {
     const auto children = dialog.Widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     std::size_t next = 0;
     for (QWidget* child : children) {
-        if (child->property("fondixControlId").isValid()) {
+        if (IsDialogControl(child)) {
             placed.push_back({child, &dialog.Template()->controls.at(next++)});
         }
     }
@@ -43,7 +43,7 @@ bool IsContainer(ControlKind kind) {
     return kind == ControlKind::GroupBox || kind == ControlKind::EtchedFrame;
 }
 
-// Width the text of a control needs, measured here with the style's own metrics.
+// Width of a text in the control's font.
 int TextWidth(const QWidget* widget, const QString& text) {
     return QFontMetrics(widget->font()).horizontalAdvance(text);
 }
