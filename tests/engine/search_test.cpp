@@ -1,0 +1,293 @@
+#include "engine_fixture.h"
+#include "reference_solver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <vector>
+
+namespace fondix {
+namespace {
+
+using testing::MakeEngine;
+using testing::TestEngine;
+
+struct RunResult {
+    int solutions = 0;
+    int trials = 0;
+    std::vector<std::vector<std::uint8_t>> stored;
+};
+
+RunResult Collect(const CFondixEngine& engine) {
+    RunResult result{engine.SolutionCount, engine.TrialCount, {}};
+    for (int k = 0; k < engine.StoredSolutionCount(); ++k) {
+        const std::uint8_t* s = engine.SolutionSnapshot(k);
+        result.stored.emplace_back(s, s + engine.BoardSize);
+    }
+    return result;
+}
+
+RunResult RunToEnd(int mode, unsigned seed) {
+    auto engine = MakeEngine(mode, seed);
+    EXPECT_TRUE(engine->RunSearch());
+    return Collect(*engine);
+}
+
+// The known number of solution classes of each puzzle; the 5 x 8 count is checked against an
+// independent enumeration below.
+constexpr int KnownSolutions[PuzzleModeCount] = {2339, 1010, 368, 2, 65, 1, 7764, 95};
+
+class EveryPuzzle : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryPuzzle, SolutionCountDoesNotDependOnThePieceOrder) {
+    const int mode = GetParam();
+    const RunResult first = RunToEnd(mode, 1);
+    EXPECT_EQ(first.solutions, KnownSolutions[mode]);
+    for (unsigned seed : {2u, 77u, 4242u}) {
+        const RunResult other = RunToEnd(mode, seed);
+        EXPECT_EQ(other.solutions, first.solutions) << "seed " << seed;
+        if (mode != 5) { // the cut slot decides the hexomino trials
+            EXPECT_EQ(other.trials, first.trials) << "seed " << seed;
+        }
+    }
+}
+
+// True when every piece lies on the board exactly once, in one of its orientations, on cells
+// that are free in the puzzle's template.
+bool IsValidPacking(const CFondixEngine& engine, const std::uint8_t* board) {
+    for (int i = 0; i < engine.BoardSize; ++i) {
+        const bool wall = engine.BoardTemplate[i] == CellWall;
+        if (wall != (board[i] == CellWall) || board[i] == CellEmpty) {
+            return false;
+        }
+    }
+    const PuzzleModeInfo& info = GetPuzzleMode(engine.PuzzleMode);
+    const PieceSetInfo& set = GetPieceSet(info.pieceSet);
+    for (int slot = 0; slot < engine.PieceCount; ++slot) {
+        PieceShape cells{};
+        for (int c = 0; c < engine.Cols; ++c) {
+            for (int r = 0; r < engine.Rows; ++r) {
+                if (board[engine.BoardIndex(r, c)] == slot) {
+                    if (cells.count == MaxPieceCells) {
+                        return false;
+                    }
+                    cells.cells[cells.count++] = {c, r};
+                }
+            }
+        }
+        Normalise(cells);
+        // Any turn (and, where allowed, mirror image) of the table piece.
+        PieceShape turn = set.pieces[engine.SlotPiece[slot]];
+        bool matches = false;
+        for (int t = 0; t < (set.allowMirror ? 8 : 4) && !matches; ++t) {
+            if (t == 4) {
+                MirrorX(turn);
+            }
+            RotateQuarter(turn);
+            Normalise(turn);
+            matches = SameShape(turn, cells);
+        }
+        if (!matches) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST_P(EveryPuzzle, StoredSolutionsAreValidPackingsOnePerClass) {
+    const int mode = GetParam();
+    auto engine = MakeEngine(mode, 5);
+    ASSERT_TRUE(engine->RunSearch());
+    const PuzzleModeInfo& info = GetPuzzleMode(mode);
+    const bool mirrors = GetPieceSet(info.pieceSet).allowMirror;
+
+    std::set<testing::Grid> engineClasses;
+    for (int k = 0; k < engine->StoredSolutionCount(); ++k) {
+        EXPECT_TRUE(IsValidPacking(*engine, engine->SolutionSnapshot(k))) << "solution " << k;
+        const testing::Grid grid = testing::GridOfSnapshot(*engine, engine->SolutionSnapshot(k));
+        EXPECT_TRUE(
+            engineClasses.insert(testing::Canonical(grid, info.rows, info.cols, mirrors)).second)
+            << "solution " << k << " is an image of an earlier one";
+    }
+
+    // The plain enumeration takes too long on the three long pentomino boards; their counts are
+    // the well-known ones.
+    if (mode <= 2) {
+        return;
+    }
+    const std::set<testing::Grid> reference = testing::ReferenceSolutionClasses(mode);
+    EXPECT_EQ(engineClasses.size(), reference.size());
+    EXPECT_TRUE(engineClasses == reference) << "every class of the plain enumeration is found";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, EveryPuzzle, ::testing::Range(0, PuzzleModeCount));
+
+// Stops at every `every`-th poll and resumes until the run is exhausted. A table build that is
+// stopped starts over, so `every` must exceed the polls of one build.
+RunResult RunWithStops(int mode, long long every, int* stops) {
+    auto engine = MakeEngine(mode, 9, DisplaySolutionsOnly);
+    engine->OnPump = [every](TestEngine& e) {
+        if (e.PumpCount % every == 0) {
+            e.StopRequest = 1;
+        }
+    };
+    *stops = 0;
+    while (!engine->RunSearch()) {
+        EXPECT_EQ(engine->StopRequest, 1);
+        engine->StopRequest = 0;
+        ++*stops;
+    }
+    return Collect(*engine);
+}
+
+TEST(StopAndResume, GivesTheSameRunAsAnUninterruptedOne) {
+    for (int mode : {3, 7, 5, 2}) {
+        auto plain = MakeEngine(mode, 9, DisplaySolutionsOnly);
+        ASSERT_TRUE(plain->RunSearch());
+        const RunResult expected = Collect(*plain);
+        for (long long every : {5'003LL, 7'919LL, 100'003LL}) {
+            int stops = 0;
+            const RunResult resumed = RunWithStops(mode, every, &stops);
+            if (every == 5'003) {
+                EXPECT_GT(stops, 0);
+            }
+            EXPECT_EQ(resumed.solutions, expected.solutions) << "mode " << mode;
+            EXPECT_EQ(resumed.trials, expected.trials) << "mode " << mode;
+            EXPECT_TRUE(resumed.stored == expected.stored) << "mode " << mode;
+        }
+    }
+}
+
+TEST(StopAndResume, EarlyStopsHitBothTableBuilds) {
+    // Polls 1 to 40 fall into the restricted-position build and the placement-table build.
+    auto plain = MakeEngine(0, 4, DisplaySolutionsOnly);
+    ASSERT_TRUE(plain->RunSearch());
+    for (long long every : {1LL, 3LL, 8LL}) {
+        auto engine = MakeEngine(0, 4, DisplaySolutionsOnly);
+        long long calls = 0;
+        engine->OnPump = [&calls, every](TestEngine& e) {
+            if (++calls <= 40 && calls % every == 0) {
+                e.StopRequest = 1;
+            }
+        };
+        while (!engine->RunSearch()) {
+            engine->StopRequest = 0;
+        }
+        EXPECT_EQ(engine->SolutionCount, plain->SolutionCount);
+        EXPECT_EQ(engine->TrialCount, plain->TrialCount);
+    }
+}
+
+TEST(StopAtEachSolution, ReturnsWithEverySolutionOnTheBoard) {
+    for (int mode : {3, 7}) {
+        auto plain = MakeEngine(mode, 2, DisplaySolutionsOnly);
+        ASSERT_TRUE(plain->RunSearch());
+        const RunResult expected = Collect(*plain);
+
+        auto engine = MakeEngine(mode, 2, DisplaySolutionsOnly);
+        engine->StopAtEachSolution = 1;
+        int returns = 0;
+        while (!engine->RunSearch()) {
+            ++returns;
+            ASSERT_EQ(engine->Depth, engine->PieceCount);
+            ASSERT_EQ(0, std::memcmp(engine->Board, engine->SolutionSnapshot(returns - 1),
+                                     engine->BoardSize))
+                << "the accepted solution stays on the board";
+        }
+        EXPECT_EQ(returns, expected.solutions);
+        EXPECT_EQ(engine->TrialCount, expected.trials);
+        EXPECT_TRUE(Collect(*engine).stored == expected.stored);
+    }
+}
+
+TEST(StopAtEachSolution, WorksWithoutADisplayToo) {
+    auto engine = MakeEngine(3, 2, DisplayNone);
+    engine->StopAtEachSolution = 1;
+    EXPECT_FALSE(engine->RunSearch());
+    EXPECT_EQ(engine->SolutionCount, 1);
+    EXPECT_FALSE(engine->RunSearch());
+    EXPECT_EQ(engine->SolutionCount, 2);
+    EXPECT_TRUE(engine->RunSearch());
+    EXPECT_EQ(engine->PumpCount, 0) << "no display, no pump";
+}
+
+TEST(Display, SearchRendersFollowTheDisplayMode) {
+    for (int display : {DisplayNone, DisplaySolutionsOnly, DisplayFast}) {
+        auto engine = MakeEngine(3, 1, display);
+        ASSERT_TRUE(engine->RunSearch());
+        switch (display) {
+        case DisplayNone:
+            EXPECT_EQ(engine->RenderCount, 0);
+            EXPECT_EQ(engine->PumpCount, 0);
+            break;
+        case DisplaySolutionsOnly:
+            EXPECT_EQ(engine->RenderCount, engine->SolutionCount); // forced solution renders
+            EXPECT_GT(engine->PumpCount, engine->TrialCount);
+            break;
+        default: {
+            // Every table-build trial is shown once; every search trial when the piece is put
+            // down and again when it is taken off; every solution once more, forced.
+            auto tables = MakeEngine(3, 1, DisplayNone);
+            tables->BuildRestrictedPositions();
+            tables->BuildPlacementTable();
+            const int searchTrials = engine->TrialCount - tables->TrialCount;
+            EXPECT_EQ(engine->RenderCount,
+                      tables->TrialCount + 2 * searchTrials + engine->SolutionCount);
+            EXPECT_EQ(engine->ForcedRenderCount, engine->SolutionCount);
+        }
+        }
+    }
+}
+
+TEST(SolutionStore, FullStoreKeepsCountingAndNeverOverruns) {
+    // Room for 100 boards of the 6 x 10 layout (84 bytes).
+    const RunResult full = RunToEnd(0, 1);
+    auto engine = MakeEngine(0, 1, DisplayNone, 100 * 84 + 50);
+    ASSERT_EQ(engine->SolutionCapacity(), 100);
+    ASSERT_TRUE(engine->RunSearch());
+    EXPECT_EQ(engine->SolutionCount, full.solutions);
+    EXPECT_EQ(engine->StoredSolutionCount(), 100);
+    EXPECT_TRUE(engine->SolutionStoreFull());
+    for (int k = 0; k < 100; ++k) {
+        EXPECT_EQ(0, std::memcmp(engine->SolutionSnapshot(k), full.stored[k].data(), 84));
+    }
+}
+
+TEST(SolutionStore, DuplicateCheckUsesTheStoredSolutionsWhenFull) {
+    // The 7 x 7 puzzle compares with stored solutions; with room for 10 the images of later
+    // solutions cannot all be caught, but nothing is written past the store.
+    auto engine = MakeEngine(7, 1, DisplayNone, 10 * 72);
+    ASSERT_TRUE(engine->RunSearch());
+    EXPECT_EQ(engine->StoredSolutionCount(), 10);
+    EXPECT_GE(engine->SolutionCount, 95);
+    EXPECT_EQ(engine->SolutionCount + engine->RejectedSolutions, 95 + 285);
+}
+
+TEST(Restriction, NoAllowedPositionEndsTheRunAtOnce) {
+    auto engine = MakeEngine(0);
+    engine->BuildRestrictedPositions();
+    engine->RestrictedPiece = -1; // as if no position had passed
+    engine->AllowedAnchorCount = 0;
+    EXPECT_TRUE(engine->RunSearch());
+    EXPECT_EQ(engine->SolutionCount, 0);
+    EXPECT_TRUE(engine->RunSearch()) << "stays exhausted";
+}
+
+TEST(Acceptance, BoardsEqualToTheirOwnImageAreRejected) {
+    // On the 8 x 8 board every solution comes with its diagonal image and exactly one of each
+    // pair is kept, so as many boards are rejected as accepted.
+    auto engine = MakeEngine(4);
+    ASSERT_TRUE(engine->RunSearch());
+    EXPECT_EQ(engine->RejectedSolutions, engine->SolutionCount);
+
+    // Mode 0 and 5 accept every complete board.
+    for (int mode : {0, 5}) {
+        auto e = MakeEngine(mode);
+        ASSERT_TRUE(e->RunSearch());
+        EXPECT_EQ(e->RejectedSolutions, 0);
+    }
+}
+
+} // namespace
+} // namespace fondix
