@@ -18,9 +18,4 @@ inline int LowestBit(unsigned value) {
     return std::countr_zero(value);
 }
 
-// Set bits of value above bit index (exclusive), for 0 <= index < 31.
-inline unsigned BitsAbove(unsigned value, int index) {
-    return value & ~((2u << index) - 1u);
-}
-
 } // namespace fondix

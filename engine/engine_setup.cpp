@@ -21,9 +21,11 @@ std::size_t SmallestBoardSize() {
 
 CFondixEngine::CFondixEngine(std::size_t solutionStoreBytes)
     : PlacementTableBlock(std::make_unique<AnchorBlock[]>(BoardBytes)),
+      CandidateMaskBlock(std::make_unique<CandidateBlock[]>(BoardBytes)),
       SolutionStoreBlock(std::make_unique<std::uint8_t[]>(solutionStoreBytes)),
       SolutionStoreSize(solutionStoreBytes) {
     PlacementTable = PlacementTableBlock.get();
+    CandidateMasks = CandidateMaskBlock.get();
     SolutionStore = SolutionStoreBlock.get();
     StoredIndex.Allocate(solutionStoreBytes / SmallestBoardSize());
 }

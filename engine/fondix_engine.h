@@ -33,6 +33,7 @@ struct SearchLevel {
     std::uint64_t window = 0;   // the Window at anchor before this level's piece
     std::uint64_t occupied = 0; // after placing: window | mask; after NextAnchor: the next window
     PieceNode* node = nullptr;
+    unsigned fits = 0; // orientations of piece after orientation that fit the window
 };
 
 // The whole puzzle engine: board, pieces, placement tables, symmetry rules and the search.
@@ -85,8 +86,9 @@ public:
     std::uint64_t BaseWindows[MaxAllowedAnchors][BoardBytes] = {};
     AnchorBlock* PlacementTable = nullptr; // BoardBytes blocks, owned
     std::int32_t PlacementTableBuilt = 0;
-    // Per anchor and slot, the orientations whose record can fit at all (bit j: orientation j).
-    std::uint8_t UsableOrientations[BoardBytes][MaxPieces] = {};
+    // The masks of the placement table again, packed per anchor and slot into one cache line,
+    // NeverFits past the slot's orientations: the search tests a slot's orientations at once.
+    CandidateBlock* CandidateMasks = nullptr; // BoardBytes blocks, owned
 
     // --- Search ------------------------------------------------------------------------------
     SearchLevel SearchLevels[MaxPieces];
@@ -159,11 +161,13 @@ private:
     template <bool Shown>
     bool SearchLoop();
     bool Stopped();
+    bool Exhausted();
+    void WriteBoardFromLevels();
     bool PushLevel();
     bool SelectCandidate(SearchLevel& level, PieceNode* node);
     bool AdvanceLevel(SearchLevel& level);
     bool NextAnchor(SearchLevel& level);
-    bool IsDeadAnchor(int anchor) const;
+    bool IsDeadAnchor(std::uint64_t window) const;
     template <bool Shown>
     void RemovePiece(SearchLevel& level);
     template <bool Shown>
@@ -178,7 +182,10 @@ private:
     const OrientationSet* CurrentOrientationSets() const;
     bool AcceptAgainstStored();
 
+    unsigned FittingOrientations(const SearchLevel& level, int slot) const;
+
     std::unique_ptr<AnchorBlock[]> PlacementTableBlock;
+    std::unique_ptr<CandidateBlock[]> CandidateMaskBlock;
     std::unique_ptr<std::uint8_t[]> SolutionStoreBlock;
     std::size_t SolutionStoreSize = 0;
     SolutionIndex StoredIndex;

@@ -34,6 +34,11 @@ struct AnchorBlock {
     std::uint64_t baseWindow; // walls, blocked cells and the restricted piece from this index on
 };
 
+// The masks of one anchor's placements, one cache line per slot.
+struct alignas(64) CandidateBlock {
+    std::uint64_t masks[MaxPieces][MaxOrientations];
+};
+
 inline constexpr std::size_t PlacementTableBytes = sizeof(AnchorBlock) * BoardBytes;
 static_assert(sizeof(PlacementRecord) == 40 && PlacementTableBytes == 384800,
               "the placement table layout is part of the engine's memory budget");

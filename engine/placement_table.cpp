@@ -92,17 +92,13 @@ bool CFondixEngine::BuildPlacementTable() {
         }
     }
 
-    // Which orientations can fit at all, per anchor and slot: the search skips the rest.
-    std::memset(UsableOrientations, 0, sizeof UsableOrientations);
     for (int anchor = 0; anchor < BoardSize; ++anchor) {
-        if (BoardTemplate[anchor] != CellEmpty) {
-            continue;
-        }
-        for (int i = 0; i < PieceCount; ++i) {
-            for (int j = 0; j < PieceRecords[i].orientationCount; ++j) {
-                if (PlacementTable[anchor].placements[i][j].mask != NeverFits) {
-                    UsableOrientations[anchor][i] |= static_cast<std::uint8_t>(1u << j);
-                }
+        const bool free = BoardTemplate[anchor] == CellEmpty;
+        for (int i = 0; i < MaxPieces; ++i) {
+            const int count = i < PieceCount ? PieceRecords[i].orientationCount : 0;
+            for (int j = 0; j < MaxOrientations; ++j) {
+                CandidateMasks[anchor].masks[i][j] =
+                    free && j < count ? PlacementTable[anchor].placements[i][j].mask : NeverFits;
             }
         }
     }

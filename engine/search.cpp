@@ -15,8 +15,7 @@ bool CFondixEngine::RunSearch() {
         if (BuildPlacementTable()) {
             Depth = 0;
             if (!PushLevel()) {
-                SearchExhausted = 1; // nothing can be placed at all
-                return true;
+                return Exhausted(); // nothing can be placed at all
             }
         }
     }
@@ -34,18 +33,20 @@ bool CFondixEngine::RunSearch() {
             RemovePiece<true>(level);
         }
         if (!AdvanceLevel(level) && !Backtrack()) {
-            SearchExhausted = 1;
-            return true;
+            return Exhausted();
         }
     }
 
     // Step 3: the loop. Without a display it neither pumps nor renders.
     const bool exhausted = DisplayMode == DisplayNone ? SearchLoop<false>() : SearchLoop<true>();
-    if (exhausted) {
-        SearchExhausted = 1;
-        return true;
-    }
-    return Stopped();
+    return exhausted ? Exhausted() : Stopped();
+}
+
+bool CFondixEngine::Exhausted() {
+    // Every piece is off the board again; without a display the board was not kept up to date.
+    std::memcpy(Board, BoardTemplate, BoardSize);
+    SearchExhausted = 1;
+    return true;
 }
 
 bool CFondixEngine::Stopped() {
@@ -67,12 +68,13 @@ bool CFondixEngine::SearchLoop() {
         const PlacementRecord& placement =
             level.anchorBlock->placements[level.piece][level.orientation];
         if ((placement.mask & level.window) == 0) {
-            // Place the piece.
+            // Place the piece. Without a display the board is only written out for a complete
+            // filling: the windows alone guide the search.
             level.occupied = level.window | placement.mask;
-            for (int k = 0; k < placement.cellCount; ++k) {
-                Board[placement.cells[k]] = static_cast<std::uint8_t>(level.piece);
-            }
             if constexpr (Shown) {
+                for (int k = 0; k < placement.cellCount; ++k) {
+                    Board[placement.cells[k]] = static_cast<std::uint8_t>(level.piece);
+                }
                 RenderBoard(false);
             }
             level.node->prev->next = level.node->next;
@@ -81,6 +83,9 @@ bool CFondixEngine::SearchLoop() {
             AddTrial();
 
             if (Depth == PieceCount) {
+                if constexpr (!Shown) {
+                    WriteBoardFromLevels();
+                }
                 if (AcceptSolution()) {
                     StoreSolution();
                     if (SolutionCount != INT32_MAX) {
@@ -133,6 +138,7 @@ bool CFondixEngine::PushLevel() {
             level.node = node;
             level.piece = RestrictedPiece;
             level.orientation = 0;
+            level.fits = 0;
             return true;
         }
     } else {
@@ -144,14 +150,25 @@ bool CFondixEngine::PushLevel() {
     return SelectCandidate(level, UnplacedHead.next);
 }
 
+unsigned CFondixEngine::FittingOrientations(const SearchLevel& level, int slot) const {
+    // Branch-free over all eight: NeverFits masks (unusable or past the slot's orientations)
+    // never pass.
+    const std::uint64_t* masks = CandidateMasks[level.anchor].masks[slot];
+    unsigned fits = 0;
+    for (int j = 0; j < MaxOrientations; ++j) {
+        fits |= static_cast<unsigned>((masks[j] & level.window) == 0) << j;
+    }
+    return fits;
+}
+
 bool CFondixEngine::SelectCandidate(SearchLevel& level, PieceNode* node) {
-    const std::uint8_t* usable = UsableOrientations[level.anchor];
     for (; node->index >= 0; node = node->next) {
-        const unsigned orientations = usable[node->index];
-        if (orientations != 0) {
+        const unsigned fits = FittingOrientations(level, node->index);
+        if (fits != 0) {
             level.node = node;
             level.piece = node->index;
-            level.orientation = LowestBit(orientations);
+            level.orientation = LowestBit(fits);
+            level.fits = fits & (fits - 1);
             return true;
         }
     }
@@ -170,11 +187,10 @@ bool CFondixEngine::AdvanceLevel(SearchLevel& level) {
         level.window = level.anchorBlock->baseWindow;
         return true;
     }
-    // Orientations whose record can never fit are skipped; they never count as trials.
-    const unsigned later =
-        BitsAbove(UsableOrientations[level.anchor][level.piece], level.orientation);
-    if (later != 0) {
-        level.orientation = LowestBit(later);
+    // Candidates that do not fit are passed over here: they are never counted anyway.
+    if (level.fits != 0) {
+        level.orientation = LowestBit(level.fits);
+        level.fits &= level.fits - 1;
         return true;
     }
     return SelectCandidate(level, level.node->next);
@@ -184,9 +200,10 @@ bool CFondixEngine::NextAnchor(SearchLevel& level) {
     int anchor;
     std::uint64_t window;
     if (FirstPieceRestriction && Depth == 1) {
-        // The restricted piece need not cover the first free cell: scan for it.
+        // The restricted piece need not cover the first free cell: look for it. The base
+        // windows hold the walls and that piece, the only one on the board.
         anchor = Rows + 1;
-        while (Board[anchor] != CellEmpty) {
+        while (PlacementTable[anchor].baseWindow & 1) {
             ++anchor;
         }
         window = PlacementTable[anchor].baseWindow;
@@ -197,7 +214,7 @@ bool CFondixEngine::NextAnchor(SearchLevel& level) {
         window >>= skip;
         window |= PlacementTable[anchor].baseWindow; // walls in the bits the shift emptied
     }
-    if (IsDeadAnchor(anchor)) {
+    if (IsDeadAnchor(window)) {
         return false;
     }
     level.nextAnchor = anchor;
@@ -205,24 +222,24 @@ bool CFondixEngine::NextAnchor(SearchLevel& level) {
     return true;
 }
 
-bool CFondixEngine::IsDeadAnchor(int anchor) const {
-    const int right = anchor + Rows + 1;
-    if (Board[right] == CellEmpty) {
-        return false;
-    }
-    // An enclosed single cell, or an enclosed vertical pair: no piece is that small.
-    return Board[anchor + 1] != CellEmpty ||
-           (Board[anchor + 2] != CellEmpty && Board[right + 1] != CellEmpty);
+bool CFondixEngine::IsDeadAnchor(std::uint64_t window) const {
+    // The window at the first free cell i holds the cells below it (bits 1, 2) and to its right
+    // (bits Rows + 1, Rows + 2). An enclosed single cell or an enclosed vertical pair can never
+    // be filled: every piece has at least three cells.
+    const std::uint64_t right = std::uint64_t{1} << (Rows + 1);
+    const std::uint64_t single = right | 0b10;
+    const std::uint64_t pair = right | 0b100 | (right << 1);
+    return (window & single) == single || (window & pair) == pair;
 }
 
 template <bool Shown>
 void CFondixEngine::RemovePiece(SearchLevel& level) {
-    const PlacementRecord& placement =
-        level.anchorBlock->placements[level.piece][level.orientation];
-    for (int k = 0; k < placement.cellCount; ++k) {
-        Board[placement.cells[k]] = CellEmpty;
-    }
     if constexpr (Shown) {
+        const PlacementRecord& placement =
+            level.anchorBlock->placements[level.piece][level.orientation];
+        for (int k = 0; k < placement.cellCount; ++k) {
+            Board[placement.cells[k]] = CellEmpty;
+        }
         RenderBoard(false);
     }
     level.node->prev->next = level.node;
@@ -244,6 +261,18 @@ bool CFondixEngine::Backtrack() {
 
 bool CFondixEngine::Backtrack() {
     return DisplayMode == DisplayNone ? Backtrack<false>() : Backtrack<true>();
+}
+
+void CFondixEngine::WriteBoardFromLevels() {
+    std::memcpy(Board, BoardTemplate, BoardSize);
+    for (int d = 0; d < Depth; ++d) {
+        const SearchLevel& level = SearchLevels[d];
+        const PlacementRecord& placement =
+            level.anchorBlock->placements[level.piece][level.orientation];
+        for (int k = 0; k < placement.cellCount; ++k) {
+            Board[placement.cells[k]] = static_cast<std::uint8_t>(level.piece);
+        }
+    }
 }
 
 void CFondixEngine::StoreSolution() {

@@ -171,8 +171,8 @@ TEST(TableBuilds, StopRollsTheTrialsBackAndTheNextStartRebuilds) {
                 ASSERT_TRUE(engine->BuildPlacementTable());
             }
             EXPECT_EQ(engine->TrialCount, afterTable) << "mode " << mode << " stop " << stopAt;
-            EXPECT_EQ(0, std::memcmp(engine->UsableOrientations, reference->UsableOrientations,
-                                     sizeof reference->UsableOrientations));
+            EXPECT_EQ(0, std::memcmp(engine->CandidateMasks, reference->CandidateMasks,
+                                     sizeof(CandidateBlock) * engine->BoardSize));
         }
     }
 }
