@@ -111,6 +111,9 @@ QWidget* CreateControlWidget(const ControlTemplate& control, QWidget* parent) {
                           control.kind == ControlKind::Icon;
     if (isStatic && (control.styles & StyleNotify) == 0) {
         widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    } else if (isStatic) {
+        // A notifying static control hears every mouse move over it, button held or not.
+        widget->setMouseTracking(true);
     }
     return widget;
 }

@@ -106,6 +106,19 @@ TEST(Dialog, HelpButtonIsHiddenWithoutAHandlerOfTheHelpCommand) {
     EXPECT_TRUE(plain.GetDlgItem(ID_HELP)->Widget()->isHidden());
 }
 
+TEST(Dialog, NotifyingStaticTextsHearEveryMouseMoveOthersLetTheMouseThrough) {
+    CDialog about(res::DialogAbout);
+    ASSERT_TRUE(about.Create());
+    for (int id : {res::IdcHomePageLink, res::IdcMailLink}) {
+        const QWidget* link = about.GetDlgItem(id)->Widget();
+        EXPECT_TRUE(link->hasMouseTracking()) << id;
+        EXPECT_FALSE(link->testAttribute(Qt::WA_TransparentForMouseEvents)) << id;
+    }
+    const QWidget* plainText = about.GetDlgItem(res::IdcProductName)->Widget();
+    EXPECT_FALSE(plainText->hasMouseTracking());
+    EXPECT_TRUE(plainText->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
 TEST(Dialog, F1GoesToTheApplicationsMainWindow) {
     CWinApp app;
     ProbeDialog main;

@@ -1,0 +1,32 @@
+#include "desktop_open.h"
+
+#include <QDesktopServices>
+
+#include <utility>
+
+namespace fondix::platform {
+
+namespace {
+
+DesktopOpenHook& CurrentHook() {
+    static DesktopOpenHook hook;
+    return hook;
+}
+
+} // namespace
+
+bool OpenWithDesktop(const QUrl& url) {
+    if (const DesktopOpenHook& hook = CurrentHook()) {
+        return hook(url);
+    }
+    return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+ScopedDesktopOpenHook::ScopedDesktopOpenHook(DesktopOpenHook hook)
+    : Previous(std::exchange(CurrentHook(), std::move(hook))) {}
+
+ScopedDesktopOpenHook::~ScopedDesktopOpenHook() {
+    CurrentHook() = std::move(Previous);
+}
+
+} // namespace fondix::platform

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace fondix::platform {
+
+// Starts program as a process of its own that outlives this one, with exactly the arguments
+// given: no shell and no command line is involved, so no text can change what is run. False when
+// the process could not be started.
+bool StartDetachedProcess(const QString& program, const QStringList& arguments = {});
+
+using ProcessStartHook =
+    std::function<bool(const QString& program, const QStringList& arguments)>;
+
+// While it lives, StartDetachedProcess calls the hook instead of starting anything, so that tests
+// can record what would be started.
+class ScopedProcessStartHook {
+public:
+    explicit ScopedProcessStartHook(ProcessStartHook hook);
+    ~ScopedProcessStartHook();
+    ScopedProcessStartHook(const ScopedProcessStartHook&) = delete;
+    ScopedProcessStartHook& operator=(const ScopedProcessStartHook&) = delete;
+
+private:
+    ProcessStartHook Previous;
+};
+
+} // namespace fondix::platform
