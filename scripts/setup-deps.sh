@@ -9,6 +9,7 @@ packages=(
     fonts-noto-cjk
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-format xvfb xauth
+    python3 dpkg-dev file desktop-file-utils appstream xdotool x11-utils
 )
 
 missing=()

@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# Builds the Debian package in a release build, unpacks it with dpkg -x into a temporary folder,
+# checks the installed paths, runs the unpacked fondix-solve on a small puzzle and starts the
+# unpacked fondix64 (as its desktop entry does: by name, through the launcher on the PATH)
+# under xvfb-run until its window shows, then closes it.
+# The build folder is build-pkg, or $FONDIX_PKG_BUILD_DIR.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${FONDIX_PKG_BUILD_DIR:-$root/build-pkg}
+
+fail() {
+    echo "check-package: FAILED: $*" >&2
+    exit 1
+}
+ok() { echo "  ok  $*"; }
+
+echo "-- building the release build in $build"
+FONDIX_BUILD_DIR=$build "$root/scripts/build.sh" -DFONDIX_BUILD_TESTS=OFF -DFONDIX_BUILD_BENCH=OFF
+
+echo "-- building the package"
+rm -f "$build"/fondix64_*.deb
+(cd "$build" && timeout 300 cpack -G DEB >cpack.log 2>&1) || { cat "$build/cpack.log"; fail "cpack"; }
+debs=("$build"/fondix64_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one fondix64_*.deb in $build"
+deb=${debs[0]}
+echo "$(basename "$deb"): $(du -h "$deb" | cut -f1)"
+dpkg-deb --field "$deb" Package Version Architecture Depends Recommends
+
+app_id=$(sed -n 's/^FONDIX_APP_ID:STRING=//p' "$build/CMakeCache.txt")
+[ -n "$app_id" ] || fail "FONDIX_APP_ID not in $build/CMakeCache.txt"
+gui=0
+[ -x "$build/fondix64" ] && gui=1
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+dpkg -x "$deb" "$tmp/root"
+usr=$tmp/root/usr
+echo "-- installed files"
+(cd "$tmp/root" && find . \( -type f -o -type l \) | sort | sed 's/^\./    /')
+
+echo "-- checking the paths"
+[ -x "$usr/bin/fondix-solve" ] && [ ! -L "$usr/bin/fondix-solve" ] || fail "usr/bin/fondix-solve"
+ok "usr/bin/fondix-solve"
+out=$(timeout 60 "$usr/bin/fondix-solve" 3x20 --no-progress) || fail "fondix-solve 3x20 exited with $?"
+echo "$out" | sed 's/^/    /'
+echo "$out" | grep -Eq '^solutions +2$' || fail "fondix-solve 3x20 did not print 'solutions  2'"
+ok "unpacked fondix-solve 3x20 finds 2 solutions"
+
+if [ $gui -eq 0 ]; then
+    echo "check-package: SKIPPED the window program checks: fondix64 is not built in $build yet"
+    echo "check-package passed (solver only)"
+    exit 0
+fi
+
+launcher=$usr/bin/fondix64
+[ -L "$launcher" ] || fail "usr/bin/fondix64 is not a symbolic link"
+case $(readlink "$launcher") in /*) fail "usr/bin/fondix64 links to an absolute path" ;; esac
+real=$(readlink -f "$launcher")
+[ -f "$real" ] && [ -x "$real" ] || fail "usr/bin/fondix64 -> $(readlink "$launcher") does not resolve"
+case $real in "$usr"/lib/*) ;; *) fail "the real executable $real is not under usr/lib" ;; esac
+file -b "$real" | grep -q ELF || fail "$real is not an ELF executable"
+progdir=$(dirname "$real")
+ok "usr/bin/fondix64 -> $(readlink "$launcher") (${real#"$tmp/root"})"
+
+extra=$(cd "$usr/bin" && ls -A | grep -vxE 'fondix64|fondix-solve' || true)
+[ -z "$extra" ] || fail "unexpected files in usr/bin: $extra"
+ok "usr/bin holds only the launcher and fondix-solve"
+
+for code in ENU CHS; do
+    pack=fondix64$code.rcc
+    if [ -f "$build/$pack" ]; then
+        [ -f "$progdir/$pack" ] || fail "$pack is built but not beside the installed executable"
+        cmp -s "$build/$pack" "$progdir/$pack" || fail "$pack differs from the built one"
+        ok "$pack beside the executable"
+    else
+        echo "  --  $pack is not built yet, not checked"
+    fi
+done
+if [ -f "$build/Fondix.html" ]; then
+    [ -f "$progdir/Fondix.html" ] || fail "Fondix.html is built but not beside the installed executable"
+    # Every local file the page refers to is installed too.
+    refs=$(grep -oE "(src|href)=\"[^\"#?:]+\"" "$build/Fondix.html" | sed -E 's/^[a-z]+="//; s/"$//' |
+        grep -v '^/' | sort -u || true)
+    for ref in $refs; do
+        [ -e "$progdir/$ref" ] || fail "Fondix.html refers to $ref, which is not installed"
+    done
+    ok "Fondix.html beside the executable, with $(echo "$refs" | grep -c . || true) local references"
+else
+    echo "  --  Fondix.html is not built yet, not checked"
+fi
+
+desktop=$usr/share/applications/$app_id.desktop
+[ -f "$desktop" ] || fail "usr/share/applications/$app_id.desktop"
+desktop-file-validate "$desktop" || fail "desktop-file-validate $app_id.desktop"
+exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+[ "$exec_line" = fondix64 ] || fail "Exec=$exec_line"
+grep -qx "Icon=$app_id" "$desktop" || fail "Icon= in the desktop entry"
+ok "desktop entry valid, Exec=$exec_line"
+for size in 16 32 48 64 128 256; do
+    icon=$usr/share/icons/hicolor/${size}x$size/apps/$app_id.png
+    [ -f "$icon" ] || fail "icon ${size}x$size"
+    file -b "$icon" | grep -q "PNG image data, $size x $size" || fail "icon ${size}x$size: $(file -b "$icon")"
+done
+ok "icons 16 to 256"
+metainfo=$usr/share/metainfo/$app_id.metainfo.xml
+[ -f "$metainfo" ] || fail "usr/share/metainfo/$app_id.metainfo.xml"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate $app_id.metainfo.xml"
+ok "AppStream metadata valid"
+
+echo "-- starting the unpacked program under xvfb-run, as the desktop entry does"
+# A clean home: the first start of a new user.
+mkdir -p "$tmp/home"
+cat >"$tmp/window.sh" <<'INNER'
+set -u
+"$EXEC_LINE" >"$TMPDIR_CHECK/program.log" 2>&1 &
+pid=$!
+wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Fondix64$' 2>/dev/null | head -n 1)
+if [ -z "$wid" ]; then
+    echo "no window named Fondix64 within 30 seconds"
+    kill -TERM $pid 2>/dev/null
+    exit 1
+fi
+echo "window $wid: $(xwininfo -id "$wid" | grep -E 'Width|Height' | tr -s ' ' | tr '\n' ' ')"
+kill -0 $pid 2>/dev/null || { echo "the program ended while its window showed"; exit 1; }
+timeout 5 xdotool windowfocus --sync "$wid" key Escape 2>/dev/null
+for _ in $(seq 50); do
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 $pid 2>/dev/null; then
+    echo "Escape did not close the window; ending the program with TERM"
+    kill -TERM $pid
+else
+    echo "Escape closed the window"
+fi
+wait $pid
+status=$?
+echo "program exit status $status"
+exit 0
+INNER
+HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config PATH="$usr/bin:$PATH" EXEC_LINE=$exec_line \
+    TMPDIR_CHECK=$tmp timeout 90 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$tmp/window.sh" ||
+    { sed 's/^/    program: /' "$tmp/program.log" 2>/dev/null; fail "the window of the unpacked fondix64"; }
+sed 's/^/    program: /' "$tmp/program.log"
+ok "the unpacked fondix64 showed its window"
+echo "check-package passed"
