@@ -3,7 +3,9 @@
 # checks the installed paths, runs the unpacked fondix-solve on a small puzzle and starts the
 # unpacked fondix64 (as its desktop entry does: by name, through the launcher on the PATH)
 # under xvfb-run until its window shows, then closes it.
-# The build folder is build-pkg, or $FONDIX_PKG_BUILD_DIR.
+# The build folder is $FONDIX_PKG_BUILD_DIR, or build-pkg. A folder that is configured already
+# (such as the release build of the tests) is only brought up to date; a new one is configured
+# as a release build without tests and benchmarks.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FONDIX_PKG_BUILD_DIR:-$root/build-pkg}
@@ -15,7 +17,12 @@ fail() {
 ok() { echo "  ok  $*"; }
 
 echo "-- building the release build in $build"
-FONDIX_BUILD_DIR=$build "$root/scripts/build.sh" -DFONDIX_BUILD_TESTS=OFF -DFONDIX_BUILD_BENCH=OFF
+if [ -f "$build/CMakeCache.txt" ]; then
+    grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$build/CMakeCache.txt" || fail "$build is not a Release build"
+    cmake --build "$build" --parallel
+else
+    FONDIX_BUILD_DIR=$build "$root/scripts/build.sh" -DFONDIX_BUILD_TESTS=OFF -DFONDIX_BUILD_BENCH=OFF
+fi
 
 echo "-- building the package"
 rm -f "$build"/fondix64_*.deb
