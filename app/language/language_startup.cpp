@@ -1,0 +1,54 @@
+#include "language_startup.h"
+
+#include "app.h"
+#include "c_locale.h"
+#include "language_pack.h"
+#include "process_start.h"
+#include "resource_source.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+#include <map>
+
+namespace fondix::language {
+
+StartupDecision StartLanguage(const QString& executablePath, const QString& storedLanguage) {
+    // Each pack is opened at most once, whether the interface language or the stored choice
+    // asks for it.
+    std::map<QString, std::optional<platform::CResourceSource>> opened;
+    const auto openPack = [&](const QString& path) {
+        auto found = opened.find(path);
+        if (found == opened.end()) {
+            found = opened.emplace(path, OpenLanguagePack(path)).first;
+        }
+        return found->second.has_value();
+    };
+    const StartupFacts facts{
+        executablePath, [](const QString& path) { return QFileInfo::exists(path); },
+        storedLanguage, QLocale::system().uiLanguages(),
+        openPack,
+    };
+    const StartupDecision decision = DecideStartup(facts);
+    if (!decision.resourcePack.isEmpty()) {
+        platform::CResourceSource::SetCurrent(*opened.at(decision.resourcePack));
+    }
+    SetCLocale(decision.cLocaleCode);
+    return decision;
+}
+
+QString ReadStoredLanguage(const platform::CWinApp& app) {
+    return app.GetProfileString(QLatin1String(ProfileSection), QLatin1String(ProfileEntry), {});
+}
+
+void FinishRun(platform::CWinApp& app, bool restartRequested, const QString& languageCode,
+               const QString& executablePath) {
+    if (!restartRequested) {
+        return;
+    }
+    app.WriteProfileString(QLatin1String(ProfileSection), QLatin1String(ProfileEntry),
+                           languageCode);
+    platform::StartDetachedProcess(executablePath, {});
+}
+
+} // namespace fondix::language

@@ -1,0 +1,43 @@
+#include "startup_decision.h"
+
+#include "files_beside_executable.h"
+#include "interface_language.h"
+
+namespace fondix::language {
+
+StartupDecision DecideStartup(const StartupFacts& facts) {
+    StartupDecision decision;
+    const FilesBesideExecutable files = FilesBeside(facts.executablePath);
+    decision.helpFileFound = facts.fileExists(files.helpFile);
+    decision.englishPackFound = facts.fileExists(files.englishPack);
+    decision.chinesePackFound = facts.fileExists(files.chinesePack);
+
+    // Opens the pack of code when it was found; its path, or empty.
+    const auto openIfFound = [&](const QString& code) -> QString {
+        if (IsLanguageCode(code, EnglishCode) && decision.englishPackFound &&
+            facts.openPack(files.englishPack)) {
+            return files.englishPack;
+        }
+        if (IsLanguageCode(code, ChineseCode) && decision.chinesePackFound &&
+            facts.openPack(files.chinesePack)) {
+            return files.chinesePack;
+        }
+        return {};
+    };
+
+    // Step 1: the interface language.
+    decision.resourcePack = openIfFound(InterfaceLanguagePack(facts.uiLanguages));
+
+    // Steps 2 and 3: the stored choice.
+    const QString storedPack = openIfFound(facts.storedLanguage);
+    if (!storedPack.isEmpty()) {
+        decision.resourcePack = storedPack;
+        decision.languageCode = facts.storedLanguage;
+        decision.cLocaleCode = IsLanguageCode(facts.storedLanguage, EnglishCode)
+                                   ? QLatin1String(EnglishCode)
+                                   : QLatin1String(ChineseCode);
+    }
+    return decision;
+}
+
+} // namespace fondix::language
