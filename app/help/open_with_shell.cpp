@@ -1,0 +1,64 @@
+#include "open_with_shell.h"
+
+#include "desktop_open.h"
+#include "format_text.h"
+#include "message_box.h"
+#include "resource_ids.h"
+#include "resource_source.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+#include <cerrno>
+#include <cstring>
+
+namespace fondix::help {
+
+namespace {
+
+// The error number the shell gives when no program is associated with the target; the
+// desktop's handler fails in the same way and tells nothing more.
+constexpr int NoAssociationError = 31;
+
+bool IsAddress(const QString& target) {
+    // A one-letter scheme would be a drive letter, not an address.
+    const QUrl url(target);
+    return url.isValid() && url.scheme().size() > 1;
+}
+
+void ReportFailure(int errorNumber, const QString& systemText) {
+    const QString format = platform::LoadResourceString(res::StrHelpError);
+    platform::AppMessageBox(
+        platform::FormatText(format, {ShellErrorDetail(errorNumber, systemText)}),
+        platform::MB_ICONERROR | platform::MB_OK);
+}
+
+} // namespace
+
+QString ShellErrorDetail(int errorNumber, const QString& systemText) {
+    if (systemText.isEmpty()) {
+        return platform::FormatText(QStringLiteral("System Error (Error No. = %d)"), {errorNumber});
+    }
+    return platform::FormatText(QStringLiteral("%s (Error No. = %d)"), {systemText, errorNumber});
+}
+
+bool OpenWithShell(const QString& target) {
+    QUrl url;
+    if (IsAddress(target)) {
+        url = QUrl(target);
+    } else {
+        const QFileInfo file(target);
+        if (target.isEmpty() || !file.exists()) {
+            ReportFailure(ENOENT, QString::fromLocal8Bit(std::strerror(ENOENT)));
+            return false;
+        }
+        url = QUrl::fromLocalFile(file.absoluteFilePath());
+    }
+    if (!platform::OpenWithDesktop(url)) {
+        ReportFailure(NoAssociationError, QString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace fondix::help
