@@ -55,11 +55,15 @@ std::string UsageText() {
            "PUZZLE is an index 0 to 7 or a name such as milk-6x10 or 6x10 (see --list).\n"
            "\n"
            "Options:\n"
+           "  -j, --jobs N         search on N threads (default: one per core); the result is\n"
+           "                       the same for every N\n"
            "  -s, --seed N         deal the piece order from seed N (default: the time)\n"
-           "      --solutions FMT  also write every solution: text (a letter per piece) or json\n"
-           "                       (one JSON object per line)\n"
+           "      --first N        stop after the first N solutions\n"
+           "      --solutions FMT  also write every solution: text (a letter per piece), json\n"
+           "                       (one JSON object per line) or svg (one picture of them all)\n"
            "  -o, --output FILE    write the solutions to FILE instead of standard output\n"
-           "      --no-progress    no progress line on standard error\n"
+           "      --stats          print the trials and the time of every phase\n"
+           "      --no-progress    no progress bar on standard error\n"
            "      --list           list the puzzles and exit\n"
            "  -h, --help           show this help and exit\n";
 }
@@ -93,6 +97,21 @@ ParseResult ParseSolveOptions(const std::vector<std::string>& args) {
             options.list = true;
         } else if (arg == "--no-progress") {
             options.progress = false;
+        } else if (arg == "--stats") {
+            options.stats = true;
+        } else if (arg == "-j" || arg == "--jobs" || arg == "--first") {
+            const auto text = value();
+            if (!text) {
+                return fail("option " + arg + " needs a value");
+            }
+            const auto number = ParseNumber<int>(*text);
+            const bool jobs = arg != "--first";
+            if (!number || *number < 1 || (jobs && *number > MaxJobs)) {
+                return fail(jobs ? "jobs out of range: '" + *text + "' (1 to " +
+                                       std::to_string(MaxJobs) + ")"
+                                 : "invalid count for --first: '" + *text + "'");
+            }
+            (jobs ? options.jobs : options.first) = *number;
         } else if (arg == "-s" || arg == "--seed") {
             const auto text = value();
             if (!text) {
@@ -107,14 +126,16 @@ ParseResult ParseSolveOptions(const std::vector<std::string>& args) {
         } else if (arg == "--solutions") {
             const auto text = value();
             if (!text) {
-                return fail("option --solutions needs a value: text or json");
+                return fail("option --solutions needs a value: text, json or svg");
             }
             if (*text == "text") {
                 options.format = SolutionFormat::Text;
             } else if (*text == "json") {
                 options.format = SolutionFormat::Json;
+            } else if (*text == "svg") {
+                options.format = SolutionFormat::Svg;
             } else {
-                return fail("unknown solution format '" + *text + "': expected text or json");
+                return fail("unknown solution format '" + *text + "': expected text, json or svg");
             }
         } else if (arg == "-o" || arg == "--output") {
             const auto text = value();

@@ -102,6 +102,8 @@ void CFondixEngine::ResetRun() {
     Depth = 0;
     RejectedSolutions = 0;
     SearchExhausted = 0;
+    SearchStarted = 0;
+    TableTrialCount = 0;
     StoredIndex.Clear();
 }
 

@@ -36,6 +36,14 @@ struct SearchLevel {
     unsigned fits = 0; // orientations of piece after orientation that fit the window
 };
 
+// The first levels of the search, fixed: the root of a subtree that can be searched alone.
+struct SearchPrefix {
+    std::int32_t depth = 0;
+    std::int32_t anchorCursor = 0; // the restricted piece's allowed position, if there is one
+    std::int8_t pieces[MaxPieces] = {};
+    std::int8_t orientations[MaxPieces] = {};
+};
+
 // The whole puzzle engine: board, pieces, placement tables, symmetry rules and the search.
 //
 // Its state is plain public members so that the main dialog, which derives from it, owns them as
@@ -126,6 +134,21 @@ public:
     // or a stop at a solution.
     bool RunSearch();
 
+    // --- Splitting a run into subtrees (the command-line solver's threads) ------------------
+    // With SplitDepth above 0 the search goes no deeper than SplitDepth pieces: at each node
+    // there it calls OnSplitPoint (CurrentPrefix names the node) and moves on. Every trial above
+    // that depth is counted; the subtrees are left to RunSubtree, which counts the rest.
+    std::int32_t SplitDepth = 0;
+    SearchPrefix CurrentPrefix() const;
+    // Builds both tables for the current piece order; false when a stop request cut it short.
+    bool BuildTables();
+    // Searches the whole subtree below prefix (tables built, no display); complete boards go to
+    // OnCompleteBoard. Leaves the board empty again; false when the prefix does not fit.
+    bool RunSubtree(const SearchPrefix& prefix);
+    // Offers the complete board on Board to AcceptSolution, then stores and counts it or
+    // counts it as rejected. True when accepted.
+    bool AdmitSolution();
+
     // Seeds ShufflePieces with this value instead of the time, for reproducible runs.
     void SetShuffleSeed(std::optional<unsigned> seed) { ShuffleSeed = seed; }
 
@@ -142,6 +165,8 @@ public:
 
     // Rejected complete boards: duplicates found by AcceptSolution (not part of the display).
     std::int64_t RejectedSolutions = 0;
+    // The part of TrialCount that the two table builds counted.
+    std::int32_t TableTrialCount = 0;
 
 protected:
     // --- Display hooks -----------------------------------------------------------------------
@@ -156,6 +181,11 @@ protected:
     virtual void ShowTrialCount() {}
     virtual void ShowSolutionCount() {}
     virtual void PumpMessages() {}
+
+    // A complete board is on Board; true when it was accepted as a new solution.
+    virtual bool OnCompleteBoard() { return AdmitSolution(); }
+    // The search reached SplitDepth pieces; the subtree below is not searched here.
+    virtual void OnSplitPoint() {}
 
 private:
     template <bool Shown>
@@ -191,6 +221,8 @@ private:
     SolutionIndex StoredIndex;
     std::optional<unsigned> ShuffleSeed;
     std::int32_t SearchExhausted = 0;
+    std::int32_t SearchStarted = 0; // level 0 is set up
+    std::int32_t SearchFloor = 0;   // backtracking never takes off the pieces below this depth
 };
 
 } // namespace fondix

@@ -10,17 +10,16 @@ bool CFondixEngine::RunSearch() {
         return true;
     }
     // Step 1: the tables; on a fresh run set up level 0, on a resumed run both return at once.
-    BuildRestrictedPositions();
-    if (RestrictedPositionsBuilt) {
-        if (BuildPlacementTable()) {
-            Depth = 0;
-            if (!PushLevel()) {
-                return Exhausted(); // nothing can be placed at all
-            }
-        }
-    }
-    if (!RestrictedPositionsBuilt || !PlacementTableBuilt) {
+    if (!BuildTables()) {
         return Stopped(); // a table build saw the stop request
+    }
+    if (!SearchStarted) {
+        SearchStarted = 1;
+        TableTrialCount = TrialCount;
+        Depth = 0;
+        if (!PushLevel()) {
+            return Exhausted(); // nothing can be placed at all
+        }
     }
 
     // Step 2: resume after a stop at a solution with the next candidate of the last level.
@@ -86,11 +85,7 @@ bool CFondixEngine::SearchLoop() {
                 if constexpr (!Shown) {
                     WriteBoardFromLevels();
                 }
-                if (AcceptSolution()) {
-                    StoreSolution();
-                    if (SolutionCount != INT32_MAX) {
-                        ++SolutionCount;
-                    }
+                if (OnCompleteBoard()) {
                     if constexpr (Shown) {
                         RenderBoard(true);
                         ShowTrialCount();
@@ -99,11 +94,12 @@ bool CFondixEngine::SearchLoop() {
                     if (StopAtEachSolution) {
                         return false; // the solution stays on the board
                     }
-                } else {
-                    ++RejectedSolutions;
                 }
             } else if (NextAnchor(level) && PushLevel()) {
-                continue;
+                if (Depth != SplitDepth) {
+                    continue;
+                }
+                OnSplitPoint(); // the subtree below is searched elsewhere
             }
             --Depth;
             RemovePiece<Shown>(level);
@@ -122,8 +118,8 @@ bool CFondixEngine::PushLevel() {
             if (RestrictedPiece < 0) {
                 return false;
             }
-            AllowedAnchorCursor = 0;
-            level.anchor = AllowedAnchors[0];
+            // A fresh run starts at position 0; a subtree at the position it belongs to.
+            level.anchor = AllowedAnchors[AllowedAnchorCursor];
         } else {
             level.anchor = Rows + 1;
         }
@@ -248,7 +244,7 @@ void CFondixEngine::RemovePiece(SearchLevel& level) {
 
 template <bool Shown>
 bool CFondixEngine::Backtrack() {
-    while (Depth > 0) {
+    while (Depth > SearchFloor) {
         --Depth;
         SearchLevel& level = SearchLevels[Depth];
         RemovePiece<Shown>(level);
@@ -273,6 +269,84 @@ void CFondixEngine::WriteBoardFromLevels() {
             Board[placement.cells[k]] = static_cast<std::uint8_t>(level.piece);
         }
     }
+}
+
+bool CFondixEngine::AdmitSolution() {
+    if (!AcceptSolution()) {
+        ++RejectedSolutions;
+        return false;
+    }
+    StoreSolution();
+    if (SolutionCount != INT32_MAX) {
+        ++SolutionCount;
+    }
+    return true;
+}
+
+bool CFondixEngine::BuildTables() {
+    BuildRestrictedPositions();
+    if (!RestrictedPositionsBuilt) {
+        return false;
+    }
+    BuildPlacementTable();
+    return PlacementTableBuilt != 0;
+}
+
+SearchPrefix CFondixEngine::CurrentPrefix() const {
+    SearchPrefix prefix;
+    prefix.depth = Depth;
+    prefix.anchorCursor = AllowedAnchorCursor;
+    for (int d = 0; d < Depth; ++d) {
+        prefix.pieces[d] = static_cast<std::int8_t>(SearchLevels[d].piece);
+        prefix.orientations[d] = static_cast<std::int8_t>(SearchLevels[d].orientation);
+    }
+    return prefix;
+}
+
+bool CFondixEngine::RunSubtree(const SearchPrefix& prefix) {
+    // Lay the prefix's pieces down as the search would have, without counting them again.
+    Depth = 0;
+    AllowedAnchorCursor = prefix.anchorCursor;
+    for (int d = 0; d < prefix.depth; ++d) {
+        if (!PushLevel()) {
+            return false;
+        }
+        SearchLevel& level = SearchLevels[d];
+        level.piece = prefix.pieces[d];
+        level.orientation = prefix.orientations[d];
+        level.node = &PieceNodes[level.piece];
+        level.fits = 0;
+        const PlacementRecord& placement =
+            level.anchorBlock->placements[level.piece][level.orientation];
+        if ((placement.mask & level.window) != 0) {
+            return false;
+        }
+        level.occupied = level.window | placement.mask;
+        level.node->prev->next = level.node->next;
+        level.node->next->prev = level.node->prev;
+        ++Depth;
+        if (!NextAnchor(level)) {
+            return false;
+        }
+    }
+    if (!PushLevel()) {
+        return false;
+    }
+    // Search below the prefix only: backtracking ends at the first free level.
+    SearchFloor = prefix.depth;
+    const std::int32_t split = SplitDepth;
+    SplitDepth = 0;
+    SearchLoop<false>();
+    SplitDepth = split;
+    SearchFloor = 0;
+    // Put the prefix's pieces back into the list for the next subtree.
+    for (int d = prefix.depth - 1; d >= 0; --d) {
+        SearchLevels[d].node->prev->next = SearchLevels[d].node;
+        SearchLevels[d].node->next->prev = SearchLevels[d].node;
+    }
+    Depth = 0;
+    std::memcpy(Board, BoardTemplate, BoardSize);
+    return true;
 }
 
 void CFondixEngine::StoreSolution() {

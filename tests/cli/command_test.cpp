@@ -118,10 +118,9 @@ TEST(SolveCommand, JsonLinesToAFileAndTheSummaryToStdout) {
 TEST(SolveCommand, BadArgumentsFailWithAMessage) {
     const auto err = std::filesystem::temp_directory_path() / "fondix-command-test.err";
     const std::pair<const char*, int> cases[] = {
-        {"nine", 2},
-        {"0 --seed x", 2},
-        {"", 2},
-        {"3x20 --solutions text -o /nonexistent-dir/out.txt", 1},
+        {"nine", 2},       {"0 --seed x", 2},
+        {"0 --jobs 0", 2}, {"0 --solutions svg --output", 2},
+        {"", 2},           {"3x20 --solutions text -o /nonexistent-dir/out.txt", 1},
     };
     for (const auto& [arguments, code] : cases) {
         const Result r = RunSolver(arguments, err.string());

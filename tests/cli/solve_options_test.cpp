@@ -18,14 +18,17 @@ TEST(FindPuzzle, ByIndexNameAndSize) {
 }
 
 TEST(ParseSolveOptions, AcceptedCommandLines) {
-    auto parsed = ParseSolveOptions(
-        {"3x20", "--seed", "42", "--solutions", "json", "-o", "x.jsonl", "--no-progress"});
+    auto parsed = ParseSolveOptions({"3x20", "--seed", "42", "--solutions", "json", "-o", "x.jsonl",
+                                     "--no-progress", "-j", "3", "--first", "10", "--stats"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     EXPECT_EQ(parsed.options->puzzle, 3);
     EXPECT_EQ(parsed.options->seed, 42u);
     EXPECT_EQ(parsed.options->format, SolutionFormat::Json);
     EXPECT_EQ(parsed.options->outputPath, "x.jsonl");
     EXPECT_FALSE(parsed.options->progress);
+    EXPECT_EQ(parsed.options->jobs, 3);
+    EXPECT_EQ(parsed.options->first, 10);
+    EXPECT_TRUE(parsed.options->stats);
 
     parsed = ParseSolveOptions({"--help"});
     ASSERT_TRUE(parsed.options);
@@ -45,6 +48,11 @@ TEST(ParseSolveOptions, RejectedCommandLinesSayWhy) {
         {{"0", "--seed", "12abc"}, "invalid seed"},
         {{"0", "--seed", "99999999999"}, "invalid seed"},
         {{"0", "--solutions", "svg2"}, "unknown solution format"},
+        {{"0", "--jobs", "0"}, "jobs out of range: '0'"},
+        {{"0", "-j", "257"}, "jobs out of range"},
+        {{"0", "-j", "two"}, "jobs out of range"},
+        {{"0", "--first", "0"}, "invalid count for --first"},
+        {{"0", "--first"}, "needs a value"},
         {{"0", "--frobnicate"}, "unknown option '--frobnicate'"},
         {{"0", "-o", "out.txt"}, "--output needs --solutions"},
         {{"0", "--solutions", "text", "-o"}, "needs a file name"},
