@@ -1,0 +1,28 @@
+// The command-line solver's whole run, split across threads.
+//
+//   build/bench/fondix_bench --benchmark_filter=Parallel
+
+#include "parallel_solver.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void ParallelSolve(benchmark::State& state) {
+    const int mode = static_cast<int>(state.range(0));
+    const int jobs = static_cast<int>(state.range(1));
+    int solutions = 0;
+    for (auto _ : state) {
+        fondix::cli::CParallelSolver solver(mode, 1);
+        solver.Solve(jobs, 0);
+        solutions = solver.Result().SolutionCount;
+    }
+    state.SetLabel(fondix::GetPuzzleMode(mode).name);
+    state.counters["solutions"] = solutions;
+}
+BENCHMARK(ParallelSolve)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace
