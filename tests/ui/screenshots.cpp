@@ -1,0 +1,108 @@
+// Pictures of the main window for looking at its layout: at start-up, paused in a run, and after
+// a completed run of every puzzle. Usage: fondix_screenshots OUTPUT_DIR (scripts/screenshots.sh).
+#include "fondix_dlg.h"
+#include "framework_ids.h"
+#include "message_box.h"
+#include "resource_ids.h"
+#include "timing.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QMetaObject>
+#include <QPixmap>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+namespace res = fondix::res;
+
+// The main dialog with a hand on its poll points, to stop a run where the picture is wanted.
+class ShotDialog : public fondix::CFondixDlg {
+public:
+    std::function<void(long long)> OnPoll;
+    long long Polls = 0;
+
+    QWidget* Control(int id) const { return GetDlgItem(id)->Widget(); }
+    void Choose(int id, int index) {
+        qobject_cast<QComboBox*>(Control(id))->setCurrentIndex(index);
+    }
+    void Click(int id) { qobject_cast<QAbstractButton*>(Control(id))->click(); }
+
+protected:
+    void PumpMessages() override {
+        ++Polls;
+        if (OnPoll) {
+            OnPoll(Polls);
+        }
+        CFondixDlg::PumpMessages();
+    }
+};
+
+bool Save(ShotDialog& dialog, const QDir& dir, const QString& name) {
+    QApplication::processEvents();
+    const QString path = dir.filePath(name + QStringLiteral(".png"));
+    const bool ok = dialog.Widget()->grab().save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fondix_screenshots OUTPUT_DIR\n");
+        return 2;
+    }
+    QDir dir(QString::fromLocal8Bit(argv[1]));
+    dir.mkpath(QStringLiteral("."));
+
+    // The report is answered at once; the pauses of the display speeds take no time.
+    QString lastReport;
+    fondix::platform::ScopedMessageBoxHook reports(
+        [&](const fondix::platform::MessageBoxRequest& request) {
+            lastReport = request.text;
+            return fondix::platform::IDOK;
+        });
+    fondix::platform::ScopedSleepHook noPauses([](int) {});
+
+    ShotDialog dialog;
+    dialog.SetShuffleSeed(7);
+    if (!dialog.Create()) {
+        return 1;
+    }
+    bool ok = Save(dialog, dir, QStringLiteral("startup"));
+
+    // Paused in the middle of a run of the 6 x 10 puzzle shown at 高速.
+    dialog.Choose(res::IdcDisplay, fondix::DisplayFast);
+    dialog.OnPoll = [&](long long poll) {
+        if (poll == 4000) {
+            QWidget* start = dialog.Control(res::IdcStart);
+            QMetaObject::invokeMethod(
+                start, [start] { qobject_cast<QAbstractButton*>(start)->click(); },
+                Qt::QueuedConnection);
+        }
+    };
+    dialog.Click(res::IdcStart);
+    dialog.OnPoll = nullptr;
+    ok = Save(dialog, dir, QStringLiteral("paused-milk-6x10")) && ok;
+
+    // A completed run of every puzzle, run without display and then shown with 解答のみ.
+    const char* names[] = {"milk-6x10", "milk-5x12",  "milk-4x15", "milk-3x20",
+                           "milk-8x8",  "black-6x11", "white-5x8", "white-7x7"};
+    for (int mode = 0; mode < 8; ++mode) {
+        dialog.Choose(res::IdcPuzzle, mode == 0 ? 1 : 0); // a real change of puzzle: a reset
+        dialog.Choose(res::IdcPuzzle, mode);
+        dialog.Choose(res::IdcDisplay, fondix::DisplayNone);
+        dialog.Click(res::IdcStart);
+        dialog.Choose(res::IdcDisplay, fondix::DisplaySolutionsOnly);
+        std::printf("%s: %s\n", names[mode], qPrintable(QString(lastReport).replace('\n', ' ')));
+        ok = Save(dialog, dir, QStringLiteral("solved-") + QString::fromLatin1(names[mode])) && ok;
+    }
+    dialog.DestroyWindow();
+    return ok ? 0 : 1;
+}

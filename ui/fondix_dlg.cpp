@@ -1,0 +1,385 @@
+#include "fondix_dlg.h"
+
+#include "button_control.h"
+#include "combo_box_control.h"
+#include "data_exchange.h"
+#include "elapsed_text.h"
+#include "format_text.h"
+#include "framework_ids.h"
+#include "message_box.h"
+#include "resource_ids.h"
+#include "resource_source.h"
+#include "timing.h"
+
+#include <QPainter>
+#include <QPalette>
+#include <QWidget>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace fondix {
+
+namespace {
+
+using platform::CRect;
+using platform::ID_HELP;
+
+// The size of the system's large icon (SM_CXICON, SM_CYICON).
+constexpr int SystemIconSize = 32;
+
+} // namespace
+
+// --- Construction ---------------------------------------------------------------------------
+
+CFondixDlg::CFondixDlg(std::size_t solutionStoreBytes)
+    : CDialog(res::DialogMain), CFondixEngine(solutionStoreBytes), Renderer(Grid) {
+    // The engine base has allocated the PlacementTable and the SolutionStore; they go with it.
+    AppIcon = platform::CResourceSource::Current().LoadIcon(res::IconApp);
+    PuzzleMode = 0;
+    DisplayMode = DisplaySolutionsOnly;
+    StopAtEachSolution = 0;
+}
+
+CFondixDlg::~CFondixDlg() {
+    // The window goes before the engine and the grid it shows.
+    DestroyWindow();
+}
+
+// --- Part 3.1: initialisation, data exchange, message map ----------------------------------
+
+bool CFondixDlg::OnInitDialog() {
+    // 1. The framework's own initialisation.
+    CDialog::OnInitDialog();
+
+    // 2. Part 4.2 extends the system menu here.
+
+    // 3. The icons.
+    SetIcon(AppIcon, true);
+    SetIcon(AppIcon, false);
+
+    // 4. The combo boxes, through one text buffer: a missing string repeats the one before.
+    const platform::CResourceSource& source = platform::CResourceSource::Current();
+    QString text;
+    auto* puzzle = GetDlgItemAs<platform::CComboBox>(res::IdcPuzzle);
+    for (int id : {104, 105, 106, 107, 108, 109, 129, 131}) {
+        source.LoadString(id, text);
+        if (puzzle != nullptr) {
+            puzzle->AddString(text);
+        }
+    }
+    auto* display = GetDlgItemAs<platform::CComboBox>(res::IdcDisplay);
+    for (int id = res::StrDisplayNone; id <= res::StrDisplayNone + 4; ++id) {
+        source.LoadString(id, text);
+        if (display != nullptr) {
+            display->AddString(text);
+        }
+    }
+
+    // 5. The captions of the two run buttons; a missing string leaves its caption empty.
+    source.LoadString(res::StrStart, StartCaption);
+    source.LoadString(res::StrStop, StopCaption);
+    source.LoadString(res::StrRestart, RestartCaption);
+    source.LoadString(res::StrShowSolutions, ShowSolutionsCaption);
+
+    // 6. The grid takes over control 1001; the renderer writes the two counters.
+    Grid.SubclassDlgItem(res::IdcGrid, this);
+    Renderer.AttachCounters(GetDlgItem(res::IdcTrialCount), GetDlgItem(res::IdcSolutionCount));
+
+    // 7. The orientations of the three piece sets.
+    BuildAllOrientations();
+
+    // 8. The settings into the controls.
+    UpdateData(false);
+
+    // 9. The 6 x 10 puzzle, reset and drawn.
+    SetUpAndShowPuzzle();
+
+    // 10. The first tab stop (combo box 1013) takes the focus.
+    return true;
+}
+
+void CFondixDlg::DoDataExchange(platform::CDataExchange* dx) {
+    platform::DDX_CBIndex(dx, res::IdcPuzzle, PuzzleMode);
+    platform::DDX_CBIndex(dx, res::IdcDisplay, DisplayMode);
+    platform::DDX_Check(dx, res::IdcStopAtEachSolution, StopAtEachSolution);
+}
+
+const platform::MessageMap& CFondixDlg::GetMessageMap() const {
+    using platform::MapButtonClicked;
+    using platform::MapComboSelChange;
+    // WM_PAINT and WM_QUERYDRAGICON are the virtual OnPaint and OnQueryDragIcon here. Part 4.2
+    // puts MapSysCommand(&CFondixDlg::OnSysCommand) first and MapCommand(ID_HELP, ...) last.
+    static const platform::MessageMap map{
+        MapComboSelChange(res::IdcPuzzle, &CFondixDlg::OnModeChange),
+        MapComboSelChange(res::IdcDisplay, &CFondixDlg::OnDisplayChange),
+        MapButtonClicked(res::IdcStopAtEachSolution, &CFondixDlg::OnStopAtEachClick),
+        MapButtonClicked(res::IdcInitialize, &CFondixDlg::OnInitialize),
+        MapButtonClicked(res::IdcStart, &CFondixDlg::OnStart),
+        MapButtonClicked(res::IdcShowSolutions, &CFondixDlg::OnShowSolutions),
+        MapButtonClicked(res::IdcExit, &CFondixDlg::OnExit),
+    };
+    return map;
+}
+
+// --- Part 3.1: the board in its frame and the reset ------------------------------------------
+
+CRect CFondixDlg::FitGridRect(const CRect& area, int cols, int rows) {
+    const int w = area.Width();
+    const int h = area.Height();
+    const double byWidth = static_cast<double>(w) / cols;
+    const double byHeight = static_cast<double>(h) / rows;
+    const double cell = byHeight > byWidth ? byWidth : byHeight;
+    const int gw = static_cast<int>(cols * cell + 0.5);
+    const int gh = static_cast<int>(rows * cell + 0.5);
+    const int x = area.left + (w - gw) / 2;
+    const int y = area.top + (h - gh) / 2;
+    return {x, y, x + gw, y + gh};
+}
+
+void CFondixDlg::FitGridToFrame(const QString& caption) {
+    SetDlgItemText(res::IdcBoardFrame, caption);
+    platform::CWnd* frame = GetDlgItem(res::IdcBoardFrame);
+    if (frame == nullptr) {
+        return;
+    }
+    CRect area = frame->GetWindowRect();
+    ScreenToClient(area);
+    area.left += FrameMarginSide;
+    area.top += FrameMarginTop;
+    area.right -= FrameMarginSide;
+    area.bottom -= FrameMarginBottom;
+
+    Grid.SetGridSize(Cols, Rows);
+    const CRect grid = FitGridRect(area, Cols, Rows);
+    Grid.SetWindowPos(nullptr, grid.left, grid.top, grid.Width(), grid.Height(),
+                      platform::SWP_NOZORDER);
+}
+
+void CFondixDlg::ResetControls() {
+    if (DisplayMode == DisplayNone) {
+        StopAtEachSolution = 0;
+        UpdateData(false);
+    }
+    EnableControl(res::IdcStopAtEachSolution, true);
+    SetDlgItemText(res::IdcStart, StartCaption);
+    EnableControl(res::IdcStart, true);
+    EnableControl(res::IdcShowSolutions, false);
+    ShowTrialCount();
+    ShowSolutionCount();
+}
+
+void CFondixDlg::SetUpAndShowPuzzle() {
+    const int caption = SetupPuzzle();
+    FitGridToFrame(platform::LoadResourceString(caption));
+    ResetRun();
+    ResetControls();
+    RenderBoard(true);
+}
+
+// --- Part 3.1: settings, buttons and closing -------------------------------------------------
+
+void CFondixDlg::OnModeChange() {
+    UpdateData(true);
+    SetUpAndShowPuzzle();
+}
+
+void CFondixDlg::OnDisplayChange() {
+    UpdateData(true);
+    if (DisplayMode == DisplayNone && StopAtEachSolution != 0) {
+        StopAtEachSolution = 0;
+        UpdateData(false);
+    }
+}
+
+void CFondixDlg::OnStopAtEachClick() {
+    UpdateData(true);
+    if (DisplayMode == DisplayNone && StopAtEachSolution != 0) {
+        DisplayMode = DisplaySolutionsOnly;
+        UpdateData(false);
+    }
+}
+
+void CFondixDlg::OnInitialize() {
+    ResetRun();
+    ResetControls();
+    RenderBoard(true);
+}
+
+void CFondixDlg::OnExit() {
+    OnCancel();
+}
+
+void CFondixDlg::OnCancel() {
+    if (Busy != 0) {
+        return; // a run or a replay is active: closing is refused silently
+    }
+    CDialog::OnCancel();
+}
+
+void CFondixDlg::OnOK() {
+    // Enter never closes the dialog.
+}
+
+bool CFondixDlg::OnPaint(const QRect& paintRect) {
+    QWidget* window = Widget();
+    if (window == nullptr || !window->isMinimized()) {
+        return CDialog::OnPaint(paintRect);
+    }
+    // Where the window system lets a minimised window paint, it shows the icon, centred.
+    QPainter painter(window);
+    painter.fillRect(window->rect(), window->palette().color(QPalette::Window));
+    const int x = (window->width() - SystemIconSize + 1) / 2;
+    const int y = (window->height() - SystemIconSize + 1) / 2;
+    AppIcon.paint(&painter, QRect(x, y, SystemIconSize, SystemIconSize));
+    return true;
+}
+
+// --- Part 3.2: run control -------------------------------------------------------------------
+
+void CFondixDlg::EnableControl(int id, bool enable) {
+    if (platform::CWnd* control = GetDlgItem(id)) {
+        control->EnableWindow(enable);
+    }
+}
+
+void CFondixDlg::EnableRunControls(bool enable) {
+    for (int id : {res::IdcPuzzle, res::IdcInitialize, res::IdcDisplay, res::IdcStopAtEachSolution,
+                   res::IdcExit, ID_HELP}) {
+        EnableControl(id, enable);
+    }
+}
+
+void CFondixDlg::OnStart() {
+    // 1. A second press while the run (or its finishing replay) is going: a stop request.
+    if (Busy != 0) {
+        StopRequest = 1;
+        return;
+    }
+    // 2.
+    Busy = 1;
+    StopRequest = 0;
+    // 3.
+    EnableControl(res::IdcPuzzle, false);
+    EnableControl(res::IdcInitialize, false);
+    EnableControl(res::IdcDisplay, false);
+    EnableControl(res::IdcStopAtEachSolution, false);
+    SetDlgItemText(res::IdcStart, StopCaption);
+    EnableControl(res::IdcExit, false);
+    EnableControl(ID_HELP, false);
+    // 4. The clock of the run starts with its first Start only.
+    if (RunState == 0) {
+        RunState = 1;
+        StartClock = platform::Clock();
+    }
+    // 5. Without a display the search never looks at the queue: nothing could stop it.
+    if (DisplayMode == DisplayNone) {
+        EnableControl(res::IdcStart, false);
+    }
+    // 6.
+    if (RunSearch()) {
+        FinishRun();
+    }
+    // 7.
+    if (RunState == 1) {
+        SetDlgItemText(res::IdcStart, RestartCaption);
+        EnableControl(res::IdcStart, true);
+    } else {
+        SetDlgItemText(res::IdcStart, StartCaption);
+        EnableControl(res::IdcStart, false);
+        EnableControl(res::IdcShowSolutions, SolutionCount > 0);
+    }
+    // 8.
+    EnableRunControls(true);
+    // 9.
+    Busy = 0;
+}
+
+void CFondixDlg::OnShowSolutions() {
+    if (Busy != 0) {
+        StopRequest = 1;
+        return;
+    }
+    Busy = 1;
+    StopRequest = 0;
+    EnableControl(res::IdcPuzzle, false);
+    EnableControl(res::IdcInitialize, false);
+    EnableControl(res::IdcDisplay, false);
+    EnableControl(res::IdcStopAtEachSolution, false);
+    if (StopAtEachSolution == 0) {
+        SetDlgItemText(res::IdcShowSolutions, StopCaption);
+    }
+    EnableControl(res::IdcExit, false);
+    EnableControl(ID_HELP, false);
+
+    ReplaySolutions(false);
+
+    if (StopAtEachSolution == 0) {
+        SetDlgItemText(res::IdcShowSolutions, ShowSolutionsCaption);
+    }
+    EnableRunControls(true);
+    Busy = 0;
+}
+
+void CFondixDlg::FinishRun() {
+    // 1, 2. The time since the first Start, pauses included.
+    const QString elapsed = ElapsedText(platform::Clock() - StartClock);
+    // 3, 4.
+    ReplayCursor = 0;
+    RenderBoard(true);
+    ShowSolutionCount();
+    // 5. The report; the program waits here until it is closed.
+    const QString report = platform::FormatText(
+        platform::LoadResourceString(res::StrReport),
+        {static_cast<int>(SolutionCount), static_cast<int>(TrialCount), elapsed});
+    platform::AppMessageBox(report, platform::MB_OK);
+    // 6 to 8.
+    RunState = 2;
+    if (SolutionCount <= 2) {
+        StopAtEachSolution = 1;
+    }
+    UpdateData(false);
+    // 9. The first solution, when the store holds one.
+    if (SolutionCount > 0) {
+        ReplaySolutions(true);
+    }
+}
+
+void CFondixDlg::ReplaySolutions(bool once) {
+    for (;;) {
+        PumpMessages();
+        if (StopRequest != 0) {
+            return;
+        }
+        // A store that filled up replays the solutions it holds, no more.
+        const int stored = StoredSolutionCount();
+        if (stored <= 0) {
+            return;
+        }
+        if (ReplayCursor < 0 || ReplayCursor >= stored) {
+            ReplayCursor = 0;
+        }
+        std::memcpy(Board, SolutionSnapshot(ReplayCursor), static_cast<std::size_t>(BoardSize));
+        RenderBoard(true);
+        ShowSolutionCount();
+        ++ReplayCursor;
+        if (ReplayCursor >= stored) {
+            ReplayCursor = 0;
+        }
+        if (StopAtEachSolution != 0 || once) {
+            return;
+        }
+    }
+}
+
+void CFondixDlg::ShowSolutionCount() {
+    if (RunState == 2 && SolutionStoreFull()) {
+        // Only the stored solutions can be shown: number the one on the board among them.
+        SetDlgItemText(res::IdcSolutionCount,
+                       QStringLiteral("%1 / %2").arg(ReplayCursor + 1).arg(StoredSolutionCount()));
+        return;
+    }
+    Renderer.ShowSolutionCount(*this);
+}
+
+} // namespace fondix
