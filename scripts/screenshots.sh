@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the screenshot helper and writes pictures of the main window into docs/screenshots/:
+# start-up, a paused run, and a completed run of each of the eight puzzles. Headless (Qt's
+# offscreen platform); the Japanese texts need the Noto CJK fonts of scripts/setup-deps.sh.
+# Usage: scripts/screenshots.sh [OUTPUT_DIR]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${FONDIX_BUILD_DIR:-$root/build}
+out=${1:-$root/docs/screenshots}
+"$root/scripts/setup-deps.sh"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${FONDIX_BUILD_TYPE:-Release} >/dev/null
+cmake --build "$build" --target fondix_screenshots
+mkdir -p "$out"
+QT_QPA_PLATFORM=offscreen "$build/tests/ui/fondix_screenshots" "$out"
