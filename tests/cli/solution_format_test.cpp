@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
-#include <regex>
 #include <sstream>
 
 namespace fondix::cli {
@@ -54,22 +54,25 @@ TEST_F(SolvedBoards, JsonCellsAgreeWithTheGridAndTheOrientation) {
             EXPECT_NE(json.find("\"solution\":" + std::to_string(k + 1)), std::string::npos);
 
             const std::string grid = SolutionText(engine, board);
-            const std::regex piece(
-                R"re(\{"shape":"(.)","orientation":(-?\d+),"cells":\[((?:\[\d+,\d+\],?)+)\]\})re");
             int pieces = 0;
-            for (auto it = std::sregex_iterator(json.begin(), json.end(), piece);
-                 it != std::sregex_iterator(); ++it) {
+            for (std::size_t at = json.find("{\"shape\":\""); at != std::string::npos;
+                 at = json.find("{\"shape\":\"", at + 1)) {
                 ++pieces;
-                const char letter = (*it)[1].str()[0];
-                EXPECT_GE(std::stoi((*it)[2]), 0);
-                const std::string cells = (*it)[3];
-                const std::regex cell(R"(\[(\d+),(\d+)\])");
-                for (auto c = std::sregex_iterator(cells.begin(), cells.end(), cell);
-                     c != std::sregex_iterator(); ++c) {
-                    const int r = std::stoi((*c)[1]);
-                    const int col = std::stoi((*c)[2]);
+                const char letter = json[at + 10];
+                const std::size_t orientation = json.find("\"orientation\":", at) + 14;
+                EXPECT_NE(json[orientation], '-');
+                const std::size_t end = json.find("]]}", at);
+                // Every [row,col] pair of this piece holds its letter in the grid.
+                int cells = 0;
+                for (std::size_t c = json.find("[", json.find("\"cells\":[", at) + 9); c < end;
+                     c = json.find("[", c + 1)) {
+                    int r = 0;
+                    int col = 0;
+                    ASSERT_EQ(std::sscanf(json.c_str() + c, "[%d,%d]", &r, &col), 2);
                     EXPECT_EQ(grid[r * (engine.Cols + 1) + col], letter);
+                    ++cells;
                 }
+                EXPECT_GE(cells, 3);
             }
             EXPECT_EQ(pieces, engine.PieceCount);
         }
