@@ -1,5 +1,8 @@
 #include "driven_dialog.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -136,4 +139,33 @@ TEST(MainDialog, TheEngineBlocksComeAndGoWithTheDialog) {
     EXPECT_NE(dialog->SolutionStore, nullptr);
     ASSERT_TRUE(dialog->Create());
     dialog.reset(); // the window and both blocks go; ASan watches
+}
+
+TEST(MainDialog, TheMinimisedWindowShowsTheIconCentred) {
+    DrivenDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_EQ(dialog.OnQueryDragIcon().cacheKey(), dialog.AppIcon.cacheKey());
+    QWidget* window = dialog.Widget();
+    window->showMinimized();
+    if (!window->isMinimized()) {
+        GTEST_SKIP() << "this platform does not minimise windows";
+    }
+    // The dialog's own painting, without its children (a minimised window shows none).
+    QImage picture(window->size(), QImage::Format_ARGB32);
+    picture.fill(Qt::black);
+    window->render(&picture, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    // The icon's 32 x 32 image, centred as (client - 32 + 1) / 2; the rest is the face colour.
+    const QImage icon = dialog.AppIcon.pixmap(32, 32).toImage();
+    const int x = (window->width() - 32 + 1) / 2;
+    const int y = (window->height() - 32 + 1) / 2;
+    int same = 0;
+    for (int j = 0; j < 32; ++j) {
+        for (int i = 0; i < 32; ++i) {
+            same += picture.pixelColor(x + i, y + j).rgb() == icon.pixelColor(i, j).rgb() ? 1 : 0;
+        }
+    }
+    EXPECT_GT(same, 32 * 32 * 9 / 10);
+    const QColor face = window->palette().color(QPalette::Window);
+    EXPECT_EQ(picture.pixelColor(2, 2).rgb(), face.rgb());
+    EXPECT_EQ(picture.pixelColor(window->width() - 3, window->height() - 3).rgb(), face.rgb());
 }
