@@ -9,4 +9,4 @@ if [ -x "$build/fondix64" ]; then
     exec "$build/fondix64"
 fi
 echo "The window program is not built yet; solving the 6 x 10 puzzle headless instead." >&2
-exec "$build/fondix-solve" milk-6x10 "$@"
+exec "$build/cli/fondix-solve" milk-6x10 "$@"
