@@ -116,7 +116,8 @@ ok "AppStream metadata valid"
 
 echo "-- starting the unpacked program under xvfb-run, as the desktop entry does"
 # A clean home: the first start of a new user.
-mkdir -p "$tmp/home"
+mkdir -p "$tmp/home" "$tmp/runtime"
+chmod 700 "$tmp/runtime"
 cat >"$tmp/window.sh" <<'INNER'
 set -u
 "$EXEC_LINE" >"$TMPDIR_CHECK/program.log" 2>&1 &
@@ -145,7 +146,7 @@ status=$?
 echo "program exit status $status"
 exit 0
 INNER
-HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config PATH="$usr/bin:$PATH" EXEC_LINE=$exec_line \
+HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config XDG_RUNTIME_DIR=$tmp/runtime PATH="$usr/bin:$PATH" EXEC_LINE=$exec_line \
     TMPDIR_CHECK=$tmp timeout 90 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$tmp/window.sh" ||
     { sed 's/^/    program: /' "$tmp/program.log" 2>/dev/null; fail "the window of the unpacked fondix64"; }
 sed 's/^/    program: /' "$tmp/program.log"
