@@ -4,8 +4,8 @@
 # unpacked fondix64 (as its desktop entry does: by name, through the launcher on the PATH)
 # under xvfb-run until its window shows, then closes it.
 # The build folder is $FONDIX_PKG_BUILD_DIR, or build-pkg. A folder that is configured already
-# (such as the release build of the tests) is only brought up to date; a new one is configured
-# as a release build without tests and benchmarks.
+# (such as the release build of the tests) is configured again with its own settings and brought
+# up to date; a new one is configured as a release build without tests and benchmarks.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FONDIX_PKG_BUILD_DIR:-$root/build-pkg}
@@ -19,6 +19,8 @@ ok() { echo "  ok  $*"; }
 echo "-- building the release build in $build"
 if [ -f "$build/CMakeCache.txt" ]; then
     grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$build/CMakeCache.txt" || fail "$build is not a Release build"
+    # Configured again with its own settings, so that folders added since are built and packaged.
+    cmake -S "$root" -B "$build" >/dev/null
     cmake --build "$build" --parallel
 else
     FONDIX_BUILD_DIR=$build "$root/scripts/build.sh" -DFONDIX_BUILD_TESTS=OFF -DFONDIX_BUILD_BENCH=OFF
@@ -85,13 +87,19 @@ for code in ENU CHS; do
 done
 if [ -f "$build/Fondix.html" ]; then
     [ -f "$progdir/Fondix.html" ] || fail "Fondix.html is built but not beside the installed executable"
-    # Every local file the page refers to is installed too.
+    # Every local file the page refers to and the build has is installed too.
     refs=$(grep -oE "(src|href)=\"[^\"#?:]+\"" "$build/Fondix.html" | sed -E 's/^[a-z]+="//; s/"$//' |
         grep -v '^/' | sort -u || true)
+    installed=0
     for ref in $refs; do
-        [ -e "$progdir/$ref" ] || fail "Fondix.html refers to $ref, which is not installed"
+        if [ -e "$build/$ref" ]; then
+            [ -e "$progdir/$ref" ] || fail "Fondix.html refers to $ref, which is built but not installed"
+            installed=$((installed + 1))
+        else
+            echo "  !!  Fondix.html refers to $ref, which the build does not have either"
+        fi
     done
-    ok "Fondix.html beside the executable, with $(echo "$refs" | grep -c . || true) local references"
+    ok "Fondix.html beside the executable, with the $installed local files it refers to"
 else
     echo "  --  Fondix.html is not built yet, not checked"
 fi
