@@ -12,8 +12,7 @@ namespace fondix::platform {
 // the process could not be started.
 bool StartDetachedProcess(const QString& program, const QStringList& arguments = {});
 
-using ProcessStartHook =
-    std::function<bool(const QString& program, const QStringList& arguments)>;
+using ProcessStartHook = std::function<bool(const QString& program, const QStringList& arguments)>;
 
 // While it lives, StartDetachedProcess calls the hook instead of starting anything, so that tests
 // can record what would be started.
