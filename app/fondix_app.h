@@ -1,14 +1,19 @@
 #pragma once
 
 #include "app.h"
+#include "shell_state.h"
 
 namespace fondix {
 
-// The application object (Part 4.1): it runs the main dialog once, modally, and ends the program
-// when the dialog closes. Part 4.1 adds the language packs, the profile and the restart here.
-class CFondixApp : public platform::CWinApp {
+// The application object: it finds the help document and the language packs beside the
+// executable, reads the stored language choice, makes the matching pack the resource source,
+// runs the main dialog once, modally, and, when a language switch was confirmed there, stores the
+// new choice and starts the program again. The members of ShellState are its own.
+class CFondixApp : public platform::CWinApp, public ShellState {
 public:
-    // Creates the main dialog, runs it modally and gives false: the program ends with the dialog.
+    // Start-up, the modal run of the main dialog and the restart; gives false, so that the
+    // program ends with the dialog. ExecutablePath may be set beforehand (tests); it defaults
+    // to the running executable's full path.
     bool InitInstance() override;
 };
 

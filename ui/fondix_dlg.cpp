@@ -3,14 +3,19 @@
 #include "button_control.h"
 #include "combo_box_control.h"
 #include "data_exchange.h"
+#include "dlg_about.h"
 #include "elapsed_text.h"
 #include "format_text.h"
 #include "framework_ids.h"
+#include "help_commands.h"
+#include "maker.h"
+#include "menu.h"
 #include "message_box.h"
 #include "resource_ids.h"
 #include "resource_source.h"
 #include "timing.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPalette>
 #include <QWidget>
@@ -32,8 +37,10 @@ constexpr int SystemIconSize = 32;
 
 // --- Construction ---------------------------------------------------------------------------
 
-CFondixDlg::CFondixDlg(std::size_t solutionStoreBytes)
-    : CDialog(res::DialogMain), CFondixEngine(solutionStoreBytes), Renderer(Grid) {
+CFondixDlg::CFondixDlg(std::size_t solutionStoreBytes) : CFondixDlg(OwnState, solutionStoreBytes) {}
+
+CFondixDlg::CFondixDlg(ShellState& shell, std::size_t solutionStoreBytes)
+    : CDialog(res::DialogMain), CFondixEngine(solutionStoreBytes), Renderer(Grid), State(shell) {
     // The engine base has allocated the PlacementTable and the SolutionStore; they go with it.
     AppIcon = platform::CResourceSource::Current().LoadIcon(res::IconApp);
     PuzzleMode = 0;
@@ -46,13 +53,14 @@ CFondixDlg::~CFondixDlg() {
     DestroyWindow();
 }
 
-// --- Part 3.1: initialisation, data exchange, message map ----------------------------------
+// --- initialisation, data exchange, message map -----------------------------------------------
 
 bool CFondixDlg::OnInitDialog() {
     // 1. The framework's own initialisation.
     CDialog::OnInitDialog();
 
-    // 2. Part 4.2 extends the system menu here.
+    // 2. The language, help and About items of the system menu.
+    ExtendSystemMenu();
 
     // 3. The icons.
     SetIcon(AppIcon, true);
@@ -108,9 +116,10 @@ void CFondixDlg::DoDataExchange(platform::CDataExchange* dx) {
 const platform::MessageMap& CFondixDlg::GetMessageMap() const {
     using platform::MapButtonClicked;
     using platform::MapComboSelChange;
-    // WM_PAINT and WM_QUERYDRAGICON are the virtual OnPaint and OnQueryDragIcon here. Part 4.2
-    // puts MapSysCommand(&CFondixDlg::OnSysCommand) first and MapCommand(ID_HELP, ...) last.
+    // WM_PAINT and WM_QUERYDRAGICON are the virtual OnPaint and OnQueryDragIcon here. The Help
+    // command's entry also makes the platform show the Help button.
     static const platform::MessageMap map{
+        platform::MapSysCommand(&CFondixDlg::OnSysCommand),
         MapComboSelChange(res::IdcPuzzle, &CFondixDlg::OnModeChange),
         MapComboSelChange(res::IdcDisplay, &CFondixDlg::OnDisplayChange),
         MapButtonClicked(res::IdcStopAtEachSolution, &CFondixDlg::OnStopAtEachClick),
@@ -118,11 +127,12 @@ const platform::MessageMap& CFondixDlg::GetMessageMap() const {
         MapButtonClicked(res::IdcStart, &CFondixDlg::OnStart),
         MapButtonClicked(res::IdcShowSolutions, &CFondixDlg::OnShowSolutions),
         MapButtonClicked(res::IdcExit, &CFondixDlg::OnExit),
+        platform::MapCommand(ID_HELP, &CFondixDlg::OnHelpCommand),
     };
     return map;
 }
 
-// --- Part 3.1: the board in its frame and the reset ------------------------------------------
+// --- the board in its frame and the reset ------------------------------------------------------
 
 CRect CFondixDlg::FitGridRect(const CRect& area, int cols, int rows) {
     const int w = area.Width();
@@ -177,7 +187,7 @@ void CFondixDlg::SetUpAndShowPuzzle() {
     RenderBoard(true);
 }
 
-// --- Part 3.1: settings, buttons and closing -------------------------------------------------
+// --- settings, buttons and closing -------------------------------------------------------------
 
 void CFondixDlg::OnModeChange() {
     UpdateData(true);
@@ -235,7 +245,7 @@ bool CFondixDlg::OnPaint(const QRect& paintRect) {
     return true;
 }
 
-// --- Part 3.2: run control -------------------------------------------------------------------
+// --- run control -------------------------------------------------------------------------------
 
 void CFondixDlg::EnableControl(int id, bool enable) {
     if (platform::CWnd* control = GetDlgItem(id)) {
@@ -370,6 +380,132 @@ void CFondixDlg::ReplaySolutions(bool once) {
             return;
         }
     }
+}
+
+// --- the application shell: system menu, language switch, help ----------------------------------
+
+namespace {
+
+bool SameCode(const QString& languageCode, const char* code) {
+    return languageCode.compare(QLatin1String(code), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+void CFondixDlg::ExtendSystemMenu() {
+    platform::CMenu* menu = GetSystemMenu();
+    if (menu == nullptr) {
+        return;
+    }
+    using platform::MF_GRAYED;
+    using platform::MF_SEPARATOR;
+    using platform::MF_STRING;
+    const auto text = [](int id) { return platform::LoadResourceString(id); };
+
+    menu->AppendMenu(MF_SEPARATOR);
+    menu->AppendMenu(MF_STRING, SysCmdJapanese, text(res::StrJapanese));
+    menu->AppendMenu(MF_STRING, SysCmdEnglish, text(res::StrEnglish));
+    menu->AppendMenu(MF_STRING, SysCmdChinese, text(res::StrChinese));
+
+    unsigned inForce = SysCmdJapanese;
+    if (SameCode(State.LanguageCode, "ENU")) {
+        inForce = SysCmdEnglish;
+    } else if (SameCode(State.LanguageCode, "CHS")) {
+        inForce = SysCmdChinese;
+    }
+    menu->CheckMenuItem(inForce, platform::MF_CHECKED);
+    if (!State.EnuPackFound) {
+        menu->EnableMenuItem(SysCmdEnglish, MF_GRAYED);
+    }
+    if (!State.ChsPackFound) {
+        menu->EnableMenuItem(SysCmdChinese, MF_GRAYED);
+    }
+
+    menu->AppendMenu(MF_SEPARATOR);
+    menu->AppendMenu(MF_STRING, SysCmdHelp, text(res::StrMenuHelp));
+    if (!State.HelpFileFound) {
+        menu->EnableMenuItem(SysCmdHelp, MF_GRAYED);
+    }
+    menu->AppendMenu(MF_STRING, SysCmdOnlineHelp, text(res::StrMenuOnlineHelp));
+
+    menu->AppendMenu(MF_SEPARATOR);
+    menu->AppendMenu(MF_STRING, SysCmdAbout, text(res::StrMenuAbout));
+}
+
+void CFondixDlg::OnSysCommand(unsigned command, long param) {
+    const unsigned masked = command & 0xFFF0u;
+    switch (masked) {
+    case SysCmdAbout:
+        RunAboutBox();
+        return;
+    case SysCmdHelp:
+        help::ShowLocalHelp(ExecutablePath());
+        return;
+    case SysCmdJapanese:
+    case SysCmdEnglish:
+    case SysCmdChinese:
+        SwitchLanguage(masked);
+        return;
+    case SysCmdOnlineHelp:
+        help::AskForOnlineHelp();
+        return;
+    default:
+        // Move, size, minimise, close and the rest keep the framework's handling.
+        CDialog::OnSysCommand(command, param);
+        return;
+    }
+}
+
+void CFondixDlg::RunAboutBox() {
+    about::CDlgAbout box;
+    box.HomePageText = platform::LoadResourceString(res::StrMakerHomePage);
+    box.MailText = QString::fromLatin1(about::MakerMailAddress);
+    box.DoModal();
+}
+
+void CFondixDlg::SwitchLanguage(unsigned command) {
+    // 1. The target's code and name.
+    const char* code = "";
+    int nameId = res::StrJapanese;
+    if (command == SysCmdEnglish) {
+        code = "ENU";
+        nameId = res::StrEnglish;
+    } else if (command == SysCmdChinese) {
+        code = "CHS";
+        nameId = res::StrChinese;
+    }
+    // 2. The language in force: nothing to ask.
+    const bool inForce =
+        *code == '\0' ? State.LanguageCode.isEmpty() : SameCode(State.LanguageCode, code);
+    if (inForce) {
+        return;
+    }
+    // 3.
+    const QString question =
+        platform::FormatText(platform::LoadResourceString(res::StrConfirmLanguage),
+                             {platform::LoadResourceString(nameId)});
+    if (platform::AppMessageBox(question, platform::MB_ICONINFORMATION | platform::MB_OKCANCEL) !=
+        platform::IDOK) {
+        return;
+    }
+    // 4. The application restarts in the new language once the dialog has closed. A running
+    // search or replay returns at its next poll point; the dialog ends even though its own
+    // cancel handling would refuse while it is busy.
+    State.LanguageCode = QString::fromLatin1(code);
+    State.RestartRequested = true;
+    if (Busy != 0) {
+        StopRequest = 1;
+    }
+    CDialog::EndDialog(platform::IDCANCEL);
+}
+
+void CFondixDlg::OnHelpCommand() {
+    help::AskForHelp(State.HelpFileFound, ExecutablePath());
+}
+
+QString CFondixDlg::ExecutablePath() const {
+    return State.ExecutablePath.isEmpty() ? QCoreApplication::applicationFilePath()
+                                          : State.ExecutablePath;
 }
 
 void CFondixDlg::ShowSolutionCount() {

@@ -5,6 +5,7 @@
 #include "dialog.h"
 #include "fondix_engine.h"
 #include "rect.h"
+#include "shell_state.h"
 
 #include <QIcon>
 #include <QString>
@@ -13,25 +14,25 @@
 
 namespace fondix {
 
-// The main window (Parts 3.1 and 3.2): dialog template 102 and, through its second base, the
-// whole puzzle engine, whose state is therefore the dialog's own members. It shows the board in
-// Grid, takes the three settings, and runs, stops, restarts, reports and replays the search.
+// The main window: dialog template 102 and, through its second base, the whole puzzle engine,
+// whose state is therefore the dialog's own members. It shows the board in Grid, takes the three
+// settings, and runs, stops, restarts, reports and replays the search. Its system menu carries
+// the language items, the help and the About box; the Help button and F1 ask which help to show.
 //
 // Structure:
 //   - initialisation (OnInitDialog), data exchange of the three settings, FitGridToFrame and
-//     ResetControls: Part 3.1;
-//   - settings handlers, 初期化, 終了, Escape/close (OnCancel) and Enter (OnOK): Part 3.1;
-//   - OnStart, OnShowSolutions, FinishRun, ReplaySolutions: Part 3.2;
-//   - the engine's display hooks go to Renderer (Part 2.2).
-//
-// Room for Part 4.2 (system menu, language switch, help): its extension of the system menu goes
-// into OnInitDialog at the marked step 2; its WM_SYSCOMMAND entry goes first and its Help command
-// (platform::ID_HELP) entry last in GetMessageMap. Until then the platform hides the help button
-// (a dialog without a Help handler) and the base CDialog handles the system commands.
+//     ResetControls;
+//   - settings handlers, 初期化, 終了, Escape/close (OnCancel) and Enter (OnOK);
+//   - run control: OnStart, OnShowSolutions, FinishRun, ReplaySolutions;
+//   - the application shell: ExtendSystemMenu, OnSysCommand, SwitchLanguage, OnHelpCommand;
+//   - the engine's display hooks go to Renderer.
 class CFondixDlg : public platform::CDialog, public CFondixEngine {
 public:
-    // The solution store's size can be chosen for tests of a store that fills up.
+    // The solution store's size can be chosen for tests of a store that fills up. Without a
+    // shell state the dialog keeps one of its own: Japanese, no help document, no packs.
     explicit CFondixDlg(std::size_t solutionStoreBytes = SolutionStoreBytes);
+    // The application's state, which the language switch writes; it must outlive the dialog.
+    explicit CFondixDlg(ShellState& shell, std::size_t solutionStoreBytes = SolutionStoreBytes);
     ~CFondixDlg() override;
 
     CClrGrid Grid;
@@ -46,8 +47,18 @@ public:
     // Icon 128.
     QIcon AppIcon;
 
+    // The commands of the items added to the system menu, compared after masking with 0xFFF0.
+    static constexpr unsigned SysCmdAbout = 0x0010;
+    static constexpr unsigned SysCmdHelp = 0x0020;
+    static constexpr unsigned SysCmdJapanese = 0x0030;
+    static constexpr unsigned SysCmdEnglish = 0x0040;
+    static constexpr unsigned SysCmdChinese = 0x0050;
+    static constexpr unsigned SysCmdOnlineHelp = 0x0060;
+
+    const ShellState& Shell() const { return State; }
+
     // The grid's rectangle for a board of cols x rows cells in the area left inside the group box
-    // (Part 3.1, FitGridToFrame steps 5 to 7): square cells, centred, odd pixels right and below.
+    // inside the group box: square cells, centred, odd pixels right and below.
     static platform::CRect FitGridRect(const platform::CRect& area, int cols, int rows);
 
     // The pixels between the group box's edges and the area of the grid (FitGridToFrame step 3).
@@ -59,7 +70,7 @@ public:
     QIcon OnQueryDragIcon() const { return AppIcon; }
 
 protected:
-    // --- Part 3.1 ----------------------------------------------------------------------------
+    // --- initialisation, data exchange, settings and closing ---------------------------------
     bool OnInitDialog() override;
     void DoDataExchange(platform::CDataExchange* dx) override;
     const platform::MessageMap& GetMessageMap() const override;
@@ -82,7 +93,7 @@ protected:
     void OnInitialize();
     void OnExit();
 
-    // --- Part 3.2 ----------------------------------------------------------------------------
+    // --- run control -------------------------------------------------------------------------
     void OnStart();
     void OnShowSolutions();
     void FinishRun();
@@ -91,11 +102,29 @@ protected:
     void EnableRunControls(bool enable);
     void EnableControl(int id, bool enable);
 
-    // --- Display hooks of the engine (Part 2.2) ----------------------------------------------
+    // --- the application shell ----------------------------------------------------------------
+    // Appends the language items, the help items and the About item to the system menu.
+    void ExtendSystemMenu();
+    // The added items; every other system command goes to the framework's handling.
+    void OnSysCommand(unsigned command, long param);
+    // Asks with message 137 and, on OK, ends the dialog so that the application restarts in the
+    // language of command (SysCmdJapanese, SysCmdEnglish or SysCmdChinese).
+    void SwitchLanguage(unsigned command);
+    // The Help button and F1.
+    void OnHelpCommand();
+    // Runs the About box modally with the maker's two addresses.
+    void RunAboutBox();
+    QString ExecutablePath() const;
+
+    // --- display hooks of the engine ----------------------------------------------------------
     void RenderBoardNow(bool force) override { Renderer.RenderBoard(*this, force); }
     void ShowTrialCount() override { Renderer.ShowTrialCount(*this); }
     void ShowSolutionCount() override;
     void PumpMessages() override { Renderer.PumpMessages(); }
+
+private:
+    ShellState OwnState;
+    ShellState& State;
 };
 
 } // namespace fondix

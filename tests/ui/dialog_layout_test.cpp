@@ -126,11 +126,11 @@ TEST(MainDialog, EveryPuzzleGetsSquareCellsCentredInTheFrame) {
     }
 }
 
-TEST(MainDialog, TheHelpButtonWaitsForItsHandler) {
-    // Part 4.2 brings the Help command; until then the platform hides the button.
+TEST(MainDialog, TheHelpButtonShowsWithItsHandler) {
+    // The dialog handles the Help command, so the platform leaves the button visible.
     DrivenDialog dialog;
     ASSERT_TRUE(dialog.Create());
-    EXPECT_TRUE(dialog.Control(fondix::platform::ID_HELP)->isHidden());
+    EXPECT_FALSE(dialog.Control(fondix::platform::ID_HELP)->isHidden());
 }
 
 TEST(MainDialog, TheEngineBlocksComeAndGoWithTheDialog) {
