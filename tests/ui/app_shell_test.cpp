@@ -1,0 +1,193 @@
+// The application object end to end: start-up from the files beside the executable and the
+// stored choice, the modal run of the main dialog, and the restart after a language switch.
+#include "fondix_app.h"
+#include "fondix_dlg.h"
+#include "framework_ids.h"
+#include "menu.h"
+#include "message_box.h"
+#include "process_start.h"
+#include "resource_source.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <functional>
+#include <vector>
+
+using fondix::CFondixApp;
+using fondix::CFondixDlg;
+namespace platform = fondix::platform;
+
+namespace {
+
+bool TouchFile(const QString& path, const QByteArray& data = {}) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+}
+
+// A folder that plays the executable's, a user profile of its own, and recorders in place of the
+// process start and the message boxes.
+class AppShellTest : public ::testing::Test {
+protected:
+    AppShellTest() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ProfileDir.path());
+        App.ExecutablePath = BinDir.filePath(QStringLiteral("fondix64"));
+    }
+    ~AppShellTest() override {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString());
+        // Start-up may have changed the resource source and the C library's locale.
+        platform::CResourceSource::SetCurrent(
+            platform::CResourceSource(platform::CResourceSource::BuiltInRoot));
+        std::setlocale(LC_ALL, "C");
+    }
+
+    QSettings Profile() const { return QSettings(QStringLiteral("quorvel"), App.AppName()); }
+
+    // Runs the program's start-up and its modal dialog; act is called once the dialog runs.
+    bool RunApp(std::function<void(CFondixDlg&)> act) {
+        QTimer::singleShot(0, [this, act] {
+            auto* dialog = dynamic_cast<CFondixDlg*>(App.MainWnd);
+            ASSERT_NE(dialog, nullptr);
+            act(*dialog);
+            if (App.MainWnd != nullptr && dialog->Widget() != nullptr &&
+                dialog->Widget()->isVisible()) {
+                dialog->DispatchSysCommand(platform::SC_CLOSE);
+            }
+        });
+        return App.InitInstance();
+    }
+
+    QTemporaryDir ProfileDir;
+    QTemporaryDir BinDir;
+    CFondixApp App;
+    int Answer = platform::IDOK;
+    std::vector<QString> Boxes;
+    platform::ScopedMessageBoxHook BoxHook{[this](const platform::MessageBoxRequest& request) {
+        Boxes.push_back(request.text);
+        return Answer;
+    }};
+    std::vector<std::pair<QString, QStringList>> Starts;
+    platform::ScopedProcessStartHook Recorder{
+        [this](const QString& program, const QStringList& arguments) {
+            Starts.emplace_back(program, arguments);
+            return true;
+        }};
+};
+
+} // namespace
+
+TEST_F(AppShellTest, AConfirmedSwitchStoresTheCodeAndStartsTheExecutableAgain) {
+    // Packs that exist but cannot be opened: found, so their items are enabled, but Japanese
+    // stays in force.
+    ASSERT_TRUE(TouchFile(BinDir.filePath(QStringLiteral("fondix64ENU.rcc"))));
+    ASSERT_TRUE(TouchFile(BinDir.filePath(QStringLiteral("Fondix.html"))));
+    unsigned englishState = ~0u;
+    unsigned japaneseState = ~0u;
+    unsigned helpState = ~0u;
+    EXPECT_FALSE(RunApp([&](CFondixDlg& dialog) {
+        platform::CMenu& menu = *dialog.GetSystemMenu();
+        englishState = menu.GetMenuState(CFondixDlg::SysCmdEnglish);
+        japaneseState = menu.GetMenuState(CFondixDlg::SysCmdJapanese);
+        helpState = menu.GetMenuState(CFondixDlg::SysCmdHelp);
+        dialog.DispatchSysCommand(CFondixDlg::SysCmdEnglish);
+    }));
+    EXPECT_TRUE(App.HelpFileFound);
+    EXPECT_TRUE(App.EnuPackFound);
+    EXPECT_FALSE(App.ChsPackFound);
+    EXPECT_EQ(japaneseState, platform::MF_CHECKED);
+    EXPECT_EQ(englishState, 0u);
+    EXPECT_EQ(helpState, 0u);
+    EXPECT_EQ(Boxes.size(), 1u);
+    EXPECT_TRUE(App.RestartRequested);
+    EXPECT_EQ(App.LanguageCode, u"ENU");
+    EXPECT_EQ(App.MainWnd, nullptr);
+    EXPECT_EQ(Profile().value(QStringLiteral("MUI/Locale")).toString(), u"ENU");
+    ASSERT_EQ(Starts.size(), 1u);
+    EXPECT_EQ(Starts[0].first, App.ExecutablePath);
+    EXPECT_TRUE(Starts[0].second.isEmpty());
+}
+
+TEST_F(AppShellTest, ClosingWithoutASwitchWritesNothingAndStartsNothing) {
+    struct Case {
+        const char* stored; // null: nothing stored
+        int answer;
+    };
+    // Cancel on the question is closing without a switch too.
+    const Case cases[] = {
+        {nullptr, platform::IDOK}, {"ENU", platform::IDOK}, {"", platform::IDCANCEL}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored == nullptr ? "nothing stored" : c.stored);
+        Profile().clear();
+        if (c.stored != nullptr) {
+            Profile().setValue(QStringLiteral("MUI/Locale"), QString::fromLatin1(c.stored));
+        }
+        Answer = c.answer;
+        Boxes.clear();
+        EXPECT_FALSE(RunApp([&](CFondixDlg& dialog) {
+            if (c.answer == platform::IDCANCEL) {
+                dialog.DispatchSysCommand(CFondixDlg::SysCmdChinese);
+            }
+        }));
+        // No pack beside the executable: the stored English cannot be used.
+        EXPECT_FALSE(App.EnuPackFound);
+        EXPECT_TRUE(App.LanguageCode.isEmpty());
+        EXPECT_FALSE(App.RestartRequested);
+        EXPECT_EQ(Boxes.size(), c.answer == platform::IDCANCEL ? 1u : 0u);
+        const QSettings profile = Profile();
+        EXPECT_EQ(profile.allKeys().isEmpty(), c.stored == nullptr);
+        if (c.stored != nullptr) {
+            EXPECT_EQ(profile.value(QStringLiteral("MUI/Locale")).toString(),
+                      QString::fromLatin1(c.stored));
+        }
+        EXPECT_TRUE(Starts.empty());
+    }
+}
+
+// The real program, copied with its packs into a folder of its own and started with a profile
+// that stores English.
+TEST(AppShellProcess, TheProgramStartsWithTheStoredEnglishAndLeavesTheProfileAlone) {
+    QTemporaryDir bin;
+    QTemporaryDir home;
+    ASSERT_TRUE(bin.isValid() && home.isValid());
+    const QString exe = bin.filePath(QStringLiteral("fondix64"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(FONDIX64_EXECUTABLE), exe));
+    for (const char* code : {"ENU", "CHS"}) {
+        const QString name = QStringLiteral("fondix64%1.rcc").arg(QLatin1String(code));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(FONDIX_PACK_DIR "/") + name, bin.filePath(name)))
+            << name.toStdString();
+    }
+    const QString config = home.filePath(QStringLiteral("config"));
+    ASSERT_TRUE(QDir().mkpath(config + QStringLiteral("/quorvel")));
+    const QString profile = config + QStringLiteral("/quorvel/fondix64.conf");
+    const QByteArray stored("[MUI]\nLocale=ENU\n");
+    ASSERT_TRUE(TouchFile(profile, stored));
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(exe, {});
+    ASSERT_TRUE(program.waitForStarted(10000)) << program.errorString().toStdString();
+    // The program shows its dialog and waits for the user; it must still be running.
+    const bool ended = program.waitForFinished(2000);
+    const QByteArray output = program.readAll();
+    EXPECT_FALSE(ended) << "exit code " << program.exitCode() << ": " << output.toStdString();
+    program.kill();
+    program.waitForFinished(10000);
+
+    QFile file(profile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), stored);
+}
