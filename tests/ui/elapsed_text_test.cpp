@@ -45,7 +45,7 @@ TEST_P(ElapsedReport, TheReportGivesTheTimeSinceTheFirstStart) {
         << reports.Texts[0].toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(PartExamples, ElapsedReport,
+INSTANTIATE_TEST_SUITE_P(EachTimeFormat, ElapsedReport,
                          ::testing::Values(std::pair{8250LL, "8.250 秒"},
                                            std::pair{10500LL, "10.500 秒"},
                                            std::pair{42780LL, "42.7 秒"},
