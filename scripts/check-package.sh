@@ -128,7 +128,13 @@ mkdir -p "$tmp/home" "$tmp/runtime"
 chmod 700 "$tmp/runtime"
 cat >"$tmp/window.sh" <<'INNER'
 set -u
-"$EXEC_LINE" >"$TMPDIR_CHECK/program.log" 2>&1 &
+if command -v strace >/dev/null 2>&1; then
+    # Records which files the program looks for, to see it find its packs and help.
+    strace -f -e trace=access,openat,stat,statx,newfstatat -o "$TMPDIR_CHECK/files.log" \
+        "$EXEC_LINE" >"$TMPDIR_CHECK/program.log" 2>&1 &
+else
+    "$EXEC_LINE" >"$TMPDIR_CHECK/program.log" 2>&1 &
+fi
 pid=$!
 wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Fondix64$' 2>/dev/null | head -n 1)
 if [ -z "$wid" ]; then
@@ -159,4 +165,16 @@ HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config XDG_RUNTIME_DIR=$tmp/runtime PA
     { sed 's/^/    program: /' "$tmp/program.log" 2>/dev/null; fail "the window of the unpacked fondix64"; }
 sed 's/^/    program: /' "$tmp/program.log"
 ok "the unpacked fondix64 showed its window"
+
+# Started through the link, the program looks beside its real file for the packs and the help.
+if [ -f "$tmp/files.log" ]; then
+    for name in fondix64ENU.rcc fondix64CHS.rcc Fondix.html; do
+        [ -f "$progdir/$name" ] || continue
+        grep -F "\"$progdir/$name\"" "$tmp/files.log" | grep -q '= 0$' ||
+            fail "the program started through the launcher did not find $name beside ${real#"$tmp/root"}"
+        ok "the program found $name beside ${real#"$tmp/root"}"
+    done
+else
+    echo "  --  strace is not installed: which files the program found is not checked"
+fi
 echo "check-package passed"

@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-format xvfb xauth
     python3 dpkg-dev file desktop-file-utils appstream xdotool x11-utils
+    strace
 )
 
 missing=()
