@@ -3,7 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup-deps.sh"
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" -DFONDIX_WERROR=${FONDIX_WERROR:-OFF}
 build=${FONDIX_BUILD_DIR:-$root/build}
 if [ -x "$build/fondix64" ]; then
     exec "$build/fondix64"
