@@ -12,3 +12,18 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${FONDIX_BUILD_TYPE:-Re
 cmake --build "$build" --target fondix_screenshots
 mkdir -p "$out"
 QT_QPA_PLATFORM=offscreen "$build/tests/ui/fondix_screenshots" "$out"
+
+# The help document's pictures of the main window, one per language.
+images="$root/app/help/document/help/images"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+cmake --build "$build" --target fondix_pack_ENU fondix_pack_CHS
+for lang in ja en zh-CN; do
+    case $lang in
+        ja) pack=() ;;
+        en) pack=("$build/fondix64ENU.rcc") ;;
+        zh-CN) pack=("$build/fondix64CHS.rcc") ;;
+    esac
+    QT_QPA_PLATFORM=offscreen "$build/tests/ui/fondix_screenshots" "$tmp/$lang" "${pack[@]}" >/dev/null
+    cp "$tmp/$lang/solved-milk-6x10.png" "$images/main-$lang.png"
+done

@@ -1,7 +1,9 @@
 // Pictures of the main window for looking at its layout: at start-up, paused in a run, and after
-// a completed run of every puzzle. Usage: fondix_screenshots OUTPUT_DIR (scripts/screenshots.sh).
+// a completed run of every puzzle. Usage: fondix_screenshots OUTPUT_DIR [LANGUAGE_PACK.rcc]
+// (scripts/screenshots.sh); with a pack, the window shows that pack's language.
 #include "fondix_dlg.h"
 #include "framework_ids.h"
+#include "language_pack.h"
 #include "message_box.h"
 #include "resource_ids.h"
 #include "timing.h"
@@ -54,9 +56,17 @@ bool Save(ShotDialog& dialog, const QDir& dir, const QString& name) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: fondix_screenshots OUTPUT_DIR\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: fondix_screenshots OUTPUT_DIR [LANGUAGE_PACK.rcc]\n");
         return 2;
+    }
+    if (argc == 3) {
+        const auto pack = fondix::language::OpenLanguagePack(QString::fromLocal8Bit(argv[2]));
+        if (!pack) {
+            std::fprintf(stderr, "cannot use the language pack %s\n", argv[2]);
+            return 1;
+        }
+        fondix::platform::CResourceSource::SetCurrent(*pack);
     }
     QDir dir(QString::fromLocal8Bit(argv[1]));
     dir.mkpath(QStringLiteral("."));
