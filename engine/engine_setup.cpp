@@ -20,9 +20,11 @@ std::size_t SmallestBoardSize() {
 } // namespace
 
 CFondixEngine::CFondixEngine(std::size_t solutionStoreBytes)
-    : PlacementTableBlock(std::make_unique<AnchorBlock[]>(BoardBytes)),
-      CandidateMaskBlock(std::make_unique<CandidateBlock[]>(BoardBytes)),
-      SolutionStoreBlock(std::make_unique<std::uint8_t[]>(solutionStoreBytes)),
+    // Left uninitialised: every entry is written before it is read, and untouched pages of
+    // the large blocks then cost nothing.
+    : PlacementTableBlock(std::make_unique_for_overwrite<AnchorBlock[]>(BoardBytes)),
+      CandidateMaskBlock(std::make_unique_for_overwrite<CandidateBlock[]>(BoardBytes)),
+      SolutionStoreBlock(std::make_unique_for_overwrite<std::uint8_t[]>(solutionStoreBytes)),
       SolutionStoreSize(solutionStoreBytes) {
     PlacementTable = PlacementTableBlock.get();
     CandidateMasks = CandidateMaskBlock.get();

@@ -211,6 +211,8 @@ private:
     }
     const OrientationSet* CurrentOrientationSets() const;
     bool AcceptAgainstStored();
+    // The puzzles whose new solutions are compared with the stored ones (5 x 8 and 7 x 7).
+    bool ComparesWithStoredSolutions() const { return PuzzleMode == 6 || PuzzleMode == 7; }
 
     unsigned FittingOrientations(const SearchLevel& level, int slot) const;
 

@@ -353,7 +353,9 @@ void CFondixEngine::StoreSolution() {
     if (SolutionCount < SolutionCapacity()) {
         std::memcpy(SolutionStore + static_cast<std::size_t>(SolutionCount) * BoardSize, Board,
                     BoardSize);
-        StoredIndex.Insert(SolutionStore, BoardSize, SolutionCount);
+        if (ComparesWithStoredSolutions()) {
+            StoredIndex.Insert(SolutionStore, BoardSize, SolutionCount);
+        }
     }
 }
 

@@ -7,17 +7,25 @@ namespace fondix {
 
 void SolutionIndex::Allocate(std::size_t maxEntries) {
     const std::size_t slotCount = std::bit_ceil(2 * maxEntries + 2); // load factor at most 1/2
-    slots_ = std::make_unique<Slot[]>(slotCount);
+    slots_ = std::make_unique_for_overwrite<Slot[]>(slotCount);
     mask_ = slotCount - 1;
     maxEntries_ = maxEntries;
     Clear();
 }
 
 void SolutionIndex::Clear() {
-    for (std::size_t i = 0; i <= mask_ && slots_; ++i) {
+    stale_ = true;
+    count_ = 0;
+}
+
+void SolutionIndex::EmptySlots() const {
+    if (!stale_) {
+        return;
+    }
+    for (std::size_t i = 0; i <= mask_; ++i) {
         slots_[i] = {0, -1};
     }
-    count_ = 0;
+    stale_ = false;
 }
 
 std::uint64_t SolutionIndex::Hash(const std::uint8_t* board, int size) {
@@ -32,6 +40,7 @@ void SolutionIndex::Insert(const std::uint8_t* store, int size, int k) {
     if (!slots_ || static_cast<std::size_t>(count_) >= maxEntries_) {
         return;
     }
+    EmptySlots();
     const std::uint8_t* board = store + static_cast<std::size_t>(k) * size;
     const std::uint64_t h = Hash(board, size);
     std::size_t i = h & mask_;
@@ -46,6 +55,7 @@ bool SolutionIndex::Contains(const std::uint8_t* board, const std::uint8_t* stor
     if (!slots_) {
         return false;
     }
+    EmptySlots();
     const std::uint64_t h = Hash(board, size);
     const auto tag = static_cast<std::uint32_t>(h >> 32);
     for (std::size_t i = h & mask_; slots_[i].snapshot >= 0; i = (i + 1) & mask_) {

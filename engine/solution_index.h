@@ -12,7 +12,8 @@ class SolutionIndex {
 public:
     // Room for up to maxEntries boards.
     void Allocate(std::size_t maxEntries);
-    // Forgets every board.
+    // Forgets every board. The slots are emptied when the index is next used, so that an index
+    // that is never used never touches its memory.
     void Clear();
     // Number of boards indexed.
     int Count() const { return count_; }
@@ -27,8 +28,10 @@ private:
         std::int32_t snapshot; // -1 when empty
     };
     static std::uint64_t Hash(const std::uint8_t* board, int size);
+    void EmptySlots() const;
 
     std::unique_ptr<Slot[]> slots_;
+    mutable bool stale_ = false; // slots still hold boards of before the last Clear
     std::size_t mask_ = 0;
     std::size_t maxEntries_ = 0;
     int count_ = 0;
