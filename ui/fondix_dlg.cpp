@@ -270,13 +270,8 @@ void CFondixDlg::OnStart() {
     Busy = 1;
     StopRequest = 0;
     // 3.
-    EnableControl(res::IdcPuzzle, false);
-    EnableControl(res::IdcInitialize, false);
-    EnableControl(res::IdcDisplay, false);
-    EnableControl(res::IdcStopAtEachSolution, false);
+    EnableRunControls(false);
     SetDlgItemText(res::IdcStart, StopCaption);
-    EnableControl(res::IdcExit, false);
-    EnableControl(ID_HELP, false);
     // 4. The clock of the run starts with its first Start only.
     if (RunState == 0) {
         RunState = 1;
@@ -312,15 +307,10 @@ void CFondixDlg::OnShowSolutions() {
     }
     Busy = 1;
     StopRequest = 0;
-    EnableControl(res::IdcPuzzle, false);
-    EnableControl(res::IdcInitialize, false);
-    EnableControl(res::IdcDisplay, false);
-    EnableControl(res::IdcStopAtEachSolution, false);
+    EnableRunControls(false);
     if (StopAtEachSolution == 0) {
         SetDlgItemText(res::IdcShowSolutions, StopCaption);
     }
-    EnableControl(res::IdcExit, false);
-    EnableControl(ID_HELP, false);
 
     ReplaySolutions(false);
 
