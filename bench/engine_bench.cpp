@@ -2,6 +2,7 @@
 //
 //   build/bench/fondix_bench --benchmark_filter=Solve
 
+#include "candidate_scan.h"
 #include "fondix_engine.h"
 
 #include <benchmark/benchmark.h>
@@ -36,6 +37,14 @@ void Solve(benchmark::State& state) {
         benchmark::Counter(engine->TrialCount, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(Solve)->DenseRange(0, PuzzleModeCount - 1)->Unit(benchmark::kMillisecond);
+
+void SolvePortableScan(benchmark::State& state) {
+    // The same search without the AVX2 candidate scan, as on processors that lack it.
+    UseWideScan(false);
+    Solve(state);
+    UseWideScan(true);
+}
+BENCHMARK(SolvePortableScan)->DenseRange(0, PuzzleModeCount - 1)->Unit(benchmark::kMillisecond);
 
 void BuildTables(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));

@@ -12,10 +12,4 @@ inline int LeadingOccupied(std::uint64_t window) {
     return std::countr_one(window);
 }
 
-// Lowest set bit of a non-zero value.
-inline int LowestBit(unsigned value) {
-    assert(value != 0);
-    return std::countr_zero(value);
-}
-
 } // namespace fondix

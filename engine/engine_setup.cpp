@@ -95,6 +95,10 @@ void CFondixEngine::ResetRun() {
     AllowedAnchorCount = 0;
     RestrictedPositionsBuilt = FirstPieceRestriction == 0 ? 1 : 0;
     PlacementTableBuilt = 0;
+    // A new piece order needs tables of its own.
+    PlacementTable = PlacementTableBlock.get();
+    CandidateMasks = CandidateMaskBlock.get();
+    OwnsTables = true;
 
     Busy = 0;
     StopRequest = 0;

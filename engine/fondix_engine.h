@@ -27,13 +27,14 @@ struct PieceNode {
 struct SearchLevel {
     std::int32_t piece = 0;
     std::int32_t orientation = 0;
-    AnchorBlock* anchorBlock = nullptr;
     std::int32_t anchor = 0;
     std::int32_t nextAnchor = 0;
     std::uint64_t window = 0;   // the Window at anchor before this level's piece
     std::uint64_t occupied = 0; // after placing: window | mask; after NextAnchor: the next window
     PieceNode* node = nullptr;
-    unsigned fits = 0; // orientations of piece after orientation that fit the window
+    // The level's candidates still to try: bit 8 * slot + orientation, slots 0-7 in the first
+    // word and 8-11 in the second, for every unplaced slot's orientation that fits the window.
+    std::uint64_t candidates[2] = {0, 0};
 };
 
 // The first levels of the search, fixed: the root of a subtree that can be searched alone.
@@ -142,6 +143,10 @@ public:
     SearchPrefix CurrentPrefix() const;
     // Builds both tables for the current piece order; false when a stop request cut it short.
     bool BuildTables();
+    // Searches with the tables that source has built, for the same puzzle and piece order,
+    // instead of building its own: source must outlive the searches and not change meanwhile,
+    // and this engine never writes them. ResetRun goes back to the engine's own tables.
+    void ShareTables(CFondixEngine& source);
     // Searches the whole subtree below prefix (tables built, no display); complete boards go to
     // OnCompleteBoard. Leaves the board empty again; false when the prefix does not fit.
     bool RunSubtree(const SearchPrefix& prefix);
@@ -194,7 +199,7 @@ private:
     bool Exhausted();
     void WriteBoardFromLevels();
     bool PushLevel();
-    bool SelectCandidate(SearchLevel& level, PieceNode* node);
+    bool NextCandidate(SearchLevel& level);
     bool AdvanceLevel(SearchLevel& level);
     bool NextAnchor(SearchLevel& level);
     bool IsDeadAnchor(std::uint64_t window) const;
@@ -214,8 +219,6 @@ private:
     // The puzzles whose new solutions are compared with the stored ones (5 x 8 and 7 x 7).
     bool ComparesWithStoredSolutions() const { return PuzzleMode == 6 || PuzzleMode == 7; }
 
-    unsigned FittingOrientations(const SearchLevel& level, int slot) const;
-
     std::unique_ptr<AnchorBlock[]> PlacementTableBlock;
     std::unique_ptr<CandidateBlock[]> CandidateMaskBlock;
     std::unique_ptr<std::uint8_t[]> SolutionStoreBlock;
@@ -225,6 +228,10 @@ private:
     std::int32_t SearchExhausted = 0;
     std::int32_t SearchStarted = 0; // level 0 is set up
     std::int32_t SearchFloor = 0;   // backtracking never takes off the pieces below this depth
+    // The row of BaseWindows in use: the search reads the windows here, in one small array,
+    // rather than from the placement table's blocks.
+    const std::uint64_t* SearchBaseWindows = BaseWindows[0];
+    bool OwnsTables = true; // false while the tables are another engine's (ShareTables)
 };
 
 } // namespace fondix

@@ -134,9 +134,27 @@ void CFondixEngine::LoadBaseWindows() {
     } else {
         ComputeBaseWindows(0);
     }
-    for (int k = 0; k < BoardSize; ++k) {
-        PlacementTable[k].baseWindow = BaseWindows[row][k];
+    SearchBaseWindows = BaseWindows[row];
+    if (OwnsTables) {
+        for (int k = 0; k < BoardSize; ++k) {
+            PlacementTable[k].baseWindow = BaseWindows[row][k];
+        }
     }
+}
+
+void CFondixEngine::ShareTables(CFondixEngine& source) {
+    std::copy(std::begin(source.PieceRecords), std::end(source.PieceRecords), PieceRecords);
+    std::copy(std::begin(source.SlotPiece), std::end(source.SlotPiece), SlotPiece);
+    RestrictedPiece = source.RestrictedPiece;
+    AllowedAnchorCount = source.AllowedAnchorCount;
+    std::copy(source.AllowedAnchors, source.AllowedAnchors + AllowedAnchorCount, AllowedAnchors);
+    std::memcpy(BaseWindows, source.BaseWindows, sizeof(BaseWindows[0]) * AllowedAnchorCount);
+    AllowedAnchorCursor = 0;
+    RestrictedPositionsBuilt = source.RestrictedPositionsBuilt;
+    PlacementTable = source.PlacementTable;
+    CandidateMasks = source.CandidateMasks;
+    PlacementTableBuilt = source.PlacementTableBuilt;
+    OwnsTables = false;
 }
 
 } // namespace fondix

@@ -1,4 +1,5 @@
 #include "bits.h"
+#include "candidate_scan.h"
 #include "fondix_engine.h"
 
 #include <cstring>
@@ -64,13 +65,15 @@ bool CFondixEngine::SearchLoop() {
             }
         }
         SearchLevel& level = SearchLevels[Depth];
-        const PlacementRecord& placement =
-            level.anchorBlock->placements[level.piece][level.orientation];
-        if ((placement.mask & level.window) == 0) {
+        const std::uint64_t mask =
+            CandidateMasks[level.anchor].masks[level.piece][level.orientation];
+        if ((mask & level.window) == 0) {
             // Place the piece. Without a display the board is only written out for a complete
             // filling: the windows alone guide the search.
-            level.occupied = level.window | placement.mask;
+            level.occupied = level.window | mask;
             if constexpr (Shown) {
+                const PlacementRecord& placement =
+                    PlacementTable[level.anchor].placements[level.piece][level.orientation];
                 for (int k = 0; k < placement.cellCount; ++k) {
                     Board[placement.cells[k]] = static_cast<std::uint8_t>(level.piece);
                 }
@@ -124,8 +127,7 @@ bool CFondixEngine::PushLevel() {
             level.anchor = Rows + 1;
         }
         LoadBaseWindows();
-        level.anchorBlock = &PlacementTable[level.anchor];
-        level.window = level.anchorBlock->baseWindow;
+        level.window = SearchBaseWindows[level.anchor];
         if (FirstPieceRestriction) {
             PieceNode* node = UnplacedHead.next;
             while (node->index != RestrictedPiece) {
@@ -134,41 +136,38 @@ bool CFondixEngine::PushLevel() {
             level.node = node;
             level.piece = RestrictedPiece;
             level.orientation = 0;
-            level.fits = 0;
+            level.candidates[0] = level.candidates[1] = 0;
             return true;
         }
     } else {
         const SearchLevel& previous = SearchLevels[Depth - 1];
         level.anchor = previous.nextAnchor;
         level.window = previous.occupied;
-        level.anchorBlock = &PlacementTable[level.anchor];
     }
-    return SelectCandidate(level, UnplacedHead.next);
+    // Every candidate of the level at once: the slots' tests are then independent of each
+    // other instead of a hard-to-predict branch each.
+    level.candidates[0] = level.candidates[1] = 0;
+    CollectCandidates(CandidateMasks[level.anchor], level.window, UnplacedHead.next,
+                      level.candidates);
+    return NextCandidate(level);
 }
 
-unsigned CFondixEngine::FittingOrientations(const SearchLevel& level, int slot) const {
-    // Branch-free over all eight: NeverFits masks (unusable or past the slot's orientations)
-    // never pass.
-    const std::uint64_t* masks = CandidateMasks[level.anchor].masks[slot];
-    unsigned fits = 0;
-    for (int j = 0; j < MaxOrientations; ++j) {
-        fits |= static_cast<unsigned>((masks[j] & level.window) == 0) << j;
-    }
-    return fits;
-}
-
-bool CFondixEngine::SelectCandidate(SearchLevel& level, PieceNode* node) {
-    for (; node->index >= 0; node = node->next) {
-        const unsigned fits = FittingOrientations(level, node->index);
-        if (fits != 0) {
-            level.node = node;
-            level.piece = node->index;
-            level.orientation = LowestBit(fits);
-            level.fits = fits & (fits - 1);
-            return true;
+bool CFondixEngine::NextCandidate(SearchLevel& level) {
+    // The slots are in the list in ascending order, so the lowest bit is the next in list order.
+    int half = 0;
+    if (level.candidates[0] == 0) {
+        if (level.candidates[1] == 0) {
+            return false;
         }
+        half = 1;
     }
-    return false;
+    std::uint64_t& bits = level.candidates[half];
+    const int bit = std::countr_zero(bits);
+    bits &= bits - 1;
+    level.piece = half * 8 + bit / MaxOrientations;
+    level.orientation = bit % MaxOrientations;
+    level.node = &PieceNodes[level.piece];
+    return true;
 }
 
 bool CFondixEngine::AdvanceLevel(SearchLevel& level) {
@@ -178,18 +177,12 @@ bool CFondixEngine::AdvanceLevel(SearchLevel& level) {
             return false;
         }
         level.anchor = AllowedAnchors[AllowedAnchorCursor];
-        level.anchorBlock = &PlacementTable[level.anchor];
         LoadBaseWindows();
-        level.window = level.anchorBlock->baseWindow;
+        level.window = SearchBaseWindows[level.anchor];
         return true;
     }
     // Candidates that do not fit are passed over here: they are never counted anyway.
-    if (level.fits != 0) {
-        level.orientation = LowestBit(level.fits);
-        level.fits &= level.fits - 1;
-        return true;
-    }
-    return SelectCandidate(level, level.node->next);
+    return NextCandidate(level);
 }
 
 bool CFondixEngine::NextAnchor(SearchLevel& level) {
@@ -199,16 +192,16 @@ bool CFondixEngine::NextAnchor(SearchLevel& level) {
         // The restricted piece need not cover the first free cell: look for it. The base
         // windows hold the walls and that piece, the only one on the board.
         anchor = Rows + 1;
-        while (PlacementTable[anchor].baseWindow & 1) {
+        while (SearchBaseWindows[anchor] & 1) {
             ++anchor;
         }
-        window = PlacementTable[anchor].baseWindow;
+        window = SearchBaseWindows[anchor];
     } else {
         window = level.occupied;
         const int skip = LeadingOccupied(window);
         anchor = level.anchor + skip;
         window >>= skip;
-        window |= PlacementTable[anchor].baseWindow; // walls in the bits the shift emptied
+        window |= SearchBaseWindows[anchor]; // walls in the bits the shift emptied
     }
     if (IsDeadAnchor(window)) {
         return false;
@@ -232,7 +225,7 @@ template <bool Shown>
 void CFondixEngine::RemovePiece(SearchLevel& level) {
     if constexpr (Shown) {
         const PlacementRecord& placement =
-            level.anchorBlock->placements[level.piece][level.orientation];
+            PlacementTable[level.anchor].placements[level.piece][level.orientation];
         for (int k = 0; k < placement.cellCount; ++k) {
             Board[placement.cells[k]] = CellEmpty;
         }
@@ -264,7 +257,7 @@ void CFondixEngine::WriteBoardFromLevels() {
     for (int d = 0; d < Depth; ++d) {
         const SearchLevel& level = SearchLevels[d];
         const PlacementRecord& placement =
-            level.anchorBlock->placements[level.piece][level.orientation];
+            PlacementTable[level.anchor].placements[level.piece][level.orientation];
         for (int k = 0; k < placement.cellCount; ++k) {
             Board[placement.cells[k]] = static_cast<std::uint8_t>(level.piece);
         }
@@ -315,13 +308,13 @@ bool CFondixEngine::RunSubtree(const SearchPrefix& prefix) {
         level.piece = prefix.pieces[d];
         level.orientation = prefix.orientations[d];
         level.node = &PieceNodes[level.piece];
-        level.fits = 0;
-        const PlacementRecord& placement =
-            level.anchorBlock->placements[level.piece][level.orientation];
-        if ((placement.mask & level.window) != 0) {
+        level.candidates[0] = level.candidates[1] = 0;
+        const std::uint64_t mask =
+            CandidateMasks[level.anchor].masks[level.piece][level.orientation];
+        if ((mask & level.window) != 0) {
             return false;
         }
-        level.occupied = level.window | placement.mask;
+        level.occupied = level.window | mask;
         level.node->prev->next = level.node->next;
         level.node->next->prev = level.node->prev;
         ++Depth;

@@ -1,9 +1,11 @@
+#include "candidate_scan.h"
 #include "engine_fixture.h"
 #include "reference_solver.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -286,6 +288,88 @@ TEST(Acceptance, BoardsEqualToTheirOwnImageAreRejected) {
         auto e = MakeEngine(mode);
         ASSERT_TRUE(e->RunSearch());
         EXPECT_EQ(e->RejectedSolutions, 0);
+    }
+}
+
+TEST(CandidateScan, WideAndPortableScansAgree) {
+    if (!WideScanAvailable()) {
+        GTEST_SKIP() << "no AVX2 on this processor";
+    }
+    // Sparse random masks, some never fitting, against windows of every density, over random
+    // sets of unplaced slots.
+    std::mt19937_64 random(7);
+    CandidateBlock block;
+    PieceNode head;
+    PieceNode nodes[MaxPieces];
+    PieceNode tail;
+    for (int round = 0; round < 2000; ++round) {
+        for (auto& slot : block.masks) {
+            for (std::uint64_t& mask : slot) {
+                mask = random() % 5 == 0 ? NeverFits : (random() & random() & random()) | 1;
+            }
+        }
+        PieceNode* last = &head;
+        for (int slot = 0; slot < MaxPieces; ++slot) {
+            if (random() % 2 == 0) {
+                nodes[slot].index = slot;
+                last->next = &nodes[slot];
+                last = &nodes[slot];
+            }
+        }
+        last->next = &tail;
+        std::uint64_t window = random();
+        for (int k = 0; k < round % 4; ++k) {
+            window &= random();
+        }
+        window &= ~std::uint64_t{1}; // the anchor is free
+
+        std::uint64_t wide[2] = {0, 0};
+        std::uint64_t portable[2] = {0, 0};
+        CollectCandidates(block, window, head.next, wide);
+        UseWideScan(false);
+        CollectCandidates(block, window, head.next, portable);
+        UseWideScan(true);
+        ASSERT_EQ(wide[0], portable[0]) << "round " << round;
+        ASSERT_EQ(wide[1], portable[1]) << "round " << round;
+    }
+}
+
+TEST(CandidateScan, PortableScanGivesTheSameRuns) {
+    for (int mode : {4, 6}) {
+        const RunResult wide = RunToEnd(mode, 3);
+        UseWideScan(false);
+        const RunResult portable = RunToEnd(mode, 3);
+        UseWideScan(true);
+        EXPECT_EQ(portable.trials, wide.trials) << "mode " << mode;
+        EXPECT_TRUE(portable.stored == wide.stored) << "mode " << mode;
+    }
+}
+
+TEST(SharedTables, AnotherEngineSearchesWithThemAndLeavesThemUnchanged) {
+    // The 8 x 8 puzzle moves its restricted piece through the allowed positions, each with its
+    // own base windows: the engine that shares the tables must not write them into the owner's.
+    for (int mode : {0, 4}) {
+        const RunResult alone = RunToEnd(mode, 5);
+        auto owner = MakeEngine(mode, 5);
+        ASSERT_TRUE(owner->BuildTables());
+        const int tableTrials = owner->TrialCount;
+        const std::vector<std::uint8_t> table(
+            reinterpret_cast<const std::uint8_t*>(owner->PlacementTable),
+            reinterpret_cast<const std::uint8_t*>(owner->PlacementTable) + PlacementTableBytes);
+
+        auto sharer = MakeEngine(mode, 99); // another piece order, replaced by the owner's
+        sharer->ShareTables(*owner);
+        ASSERT_TRUE(sharer->RunSearch());
+        EXPECT_EQ(sharer->TrialCount, alone.trials - tableTrials) << "mode " << mode;
+        EXPECT_TRUE(Collect(*sharer).stored == alone.stored) << "mode " << mode;
+        EXPECT_EQ(0, std::memcmp(owner->PlacementTable, table.data(), table.size()))
+            << "mode " << mode;
+
+        // A new deal goes back to the engine's own tables.
+        sharer->ResetRun();
+        EXPECT_NE(sharer->PlacementTable, owner->PlacementTable);
+        ASSERT_TRUE(sharer->RunSearch());
+        EXPECT_EQ(sharer->SolutionCount, alone.solutions);
     }
 }
 

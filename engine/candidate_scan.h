@@ -1,0 +1,24 @@
+#pragma once
+
+#include "placement.h"
+
+#include <cstdint>
+
+namespace fondix {
+
+struct PieceNode;
+
+// Collects a search level's candidates: for every slot in the list from first on (ascending,
+// ending at a sentinel), the orientations whose masks in block leave window free. Candidate
+// (slot, orientation) is bit 8 * (slot % 8) + orientation of candidates[slot / 8]. This scan
+// is most of the search's work; where the processor has AVX2 it tests four masks at once.
+void CollectCandidates(const CandidateBlock& block, std::uint64_t window, const PieceNode* first,
+                       std::uint64_t (&candidates)[2]);
+
+// Whether the processor can take the AVX2 scan; it is used then unless switched off.
+bool WideScanAvailable();
+// Switches the AVX2 scan off (false) or back on where available, for tests and benchmarks
+// that compare the two. Both give the same candidates.
+void UseWideScan(bool on);
+
+} // namespace fondix
