@@ -101,11 +101,13 @@ int main(int argc, char** argv) {
         if (options.progress && isatty(STDERR_FILENO)) {
             meter.emplace(stderr);
         }
-        solver.Solve(jobs, options.first, [&](double fraction, long long trials) {
-            if (meter) {
+        ProgressCallback onProgress;
+        if (meter) {
+            onProgress = [&](double fraction, long long trials) {
                 meter->Update(fraction, trials);
-            }
-        });
+            };
+        }
+        solver.Solve(jobs, options.first, onProgress);
     }
     const CFondixEngine& result = solver.Result();
     const std::string summary = Summary(result, solver.Stats(), seed, jobs, options.stats);
