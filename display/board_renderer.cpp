@@ -44,12 +44,12 @@ void BoardRenderer::AttachCounters(platform::CWnd* trialCounter, platform::CWnd*
 }
 
 void BoardRenderer::RenderBoard(const CFondixEngine& engine, bool force) {
-    // Step 1: a step render below the fast display costs nothing.
+    // A step render below the fast display costs nothing.
     if (!force && engine.DisplayMode < DisplayFast) {
         return;
     }
 
-    // Step 2: copy the board, column by column.
+    // Copy the board, column by column.
     const int rows = engine.Rows;
     for (int c = 0; c < engine.Cols; ++c) {
         for (int r = 0; r < rows; ++r) {
@@ -72,22 +72,22 @@ void BoardRenderer::RenderBoard(const CFondixEngine& engine, bool force) {
         }
     }
 
-    // Step 3: repaint now, so the picture matches the board before any pause.
+    // Repaint now, so the picture matches the board before any pause.
     Grid.RedrawWindow();
 
-    // Step 4: the trial counter, frozen once the run has completed.
+    // The trial counter, frozen once the run has completed.
     if (engine.RunState != 2) {
         ShowTrialCount(engine);
     }
 
-    // Step 5: the pause after a step.
+    // The pause after a step.
     if (!force) {
         if (const int ms = StepPause(engine.DisplayMode); ms > 0) {
             platform::Sleep(ms);
         }
     }
 
-    // Step 6: the pause after a replayed solution.
+    // The pause after a replayed solution.
     if (engine.RunState == 2 && engine.StopAtEachSolution == 0) {
         if (const int ms = ReplayPause(engine.DisplayMode); ms > 0) {
             platform::Sleep(ms);

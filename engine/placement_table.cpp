@@ -32,7 +32,7 @@ bool CFondixEngine::BuildPlacementTable() {
                     record.mask = NeverFits;
 
                     if (i == RestrictedPiece) {
-                        // Step 2: the restricted piece lies only at its allowed anchors, where
+                        // The restricted piece lies only at its allowed anchors, where
                         // its cells are part of the base window.
                         if (isAllowedAnchor(anchor)) {
                             for (int k = 0; k < shape.count; ++k) {
@@ -50,7 +50,7 @@ bool CFondixEngine::BuildPlacementTable() {
                             }
                         }
                     } else if (-minY <= r && r < Rows - maxY && c < Cols - maxX) {
-                        // Step 4: every cell must be free on the empty board.
+                        // Every cell must be free on the empty board.
                         int written = 0;
                         for (; written < shape.count; ++written) {
                             const int cell = anchor + orientation.cellOffsets[written];
@@ -65,7 +65,7 @@ bool CFondixEngine::BuildPlacementTable() {
                                 Board[record.cells[k]] = CellEmpty;
                             }
                         } else {
-                            // Step 5: a trial; keep it only if it cuts off no odd region.
+                            // A trial; keep it only if it cuts off no odd region.
                             AddTrial();
                             if (shown) {
                                 RenderBoard(false);
@@ -79,7 +79,7 @@ bool CFondixEngine::BuildPlacementTable() {
                         }
                     }
 
-                    // Step 6: poll.
+                    // Poll.
                     if (shown) {
                         PumpMessages();
                         if (StopRequest) {

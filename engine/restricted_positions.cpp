@@ -40,7 +40,7 @@ void CFondixEngine::BuildRestrictedPositions() {
             }
             const int anchor = BoardIndex(r, c);
 
-            // Step 1: put the piece on the board.
+            // Put the piece on the board.
             int written = 0;
             for (; written < shape.count; ++written) {
                 const int cell = anchor + orientation.cellOffsets[written];
@@ -56,14 +56,14 @@ void CFondixEngine::BuildRestrictedPositions() {
                 continue;
             }
 
-            // Step 2: a trial.
+            // A trial.
             AddTrial();
             if (shown) {
                 RenderBoard(false);
                 ShowTrialCount();
             }
 
-            // Step 3: one position of each group under the two mirrors and the half turn.
+            // One position of each group under the two mirrors and the half turn.
             const int mirrorC = Cols - c - 3;
             const int mirrorR = Rows - r - 1;
             bool imageAccepted = false;
@@ -80,14 +80,14 @@ void CFondixEngine::BuildRestrictedPositions() {
                 continue;
             }
 
-            // Step 4: at an edge the piece must not cut off an odd region.
+            // At an edge the piece must not cut off an odd region.
             const bool atEdge = c == 0 || c == Cols - maxX - 1 || r == 0 || r == Rows - maxY - 1;
             if (atEdge && !RegionCheck()) {
                 std::memcpy(Board, BoardTemplate, BoardSize);
                 continue;
             }
 
-            // Step 5: accept.
+            // Accept.
             ComputeBaseWindows(AllowedAnchorCount);
             std::memcpy(Board, BoardTemplate, BoardSize);
             accepted[AllowedAnchorCount++] = {c, r};

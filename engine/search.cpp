@@ -10,7 +10,7 @@ bool CFondixEngine::RunSearch() {
     if (SearchExhausted) {
         return true;
     }
-    // Step 1: the tables; on a fresh run set up level 0, on a resumed run both return at once.
+    // The tables; on a fresh run set up level 0, on a resumed run both return at once.
     if (!BuildTables()) {
         return Stopped(); // a table build saw the stop request
     }
@@ -23,7 +23,7 @@ bool CFondixEngine::RunSearch() {
         }
     }
 
-    // Step 2: resume after a stop at a solution with the next candidate of the last level.
+    // Resume after a stop at a solution with the next candidate of the last level.
     if (Depth == PieceCount) {
         --Depth;
         SearchLevel& level = SearchLevels[Depth];
@@ -37,7 +37,7 @@ bool CFondixEngine::RunSearch() {
         }
     }
 
-    // Step 3: the loop. Without a display it neither pumps nor renders.
+    // The loop. Without a display it neither pumps nor renders.
     const bool exhausted = DisplayMode == DisplayNone ? SearchLoop<false>() : SearchLoop<true>();
     return exhausted ? Exhausted() : Stopped();
 }

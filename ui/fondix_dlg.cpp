@@ -56,17 +56,17 @@ CFondixDlg::~CFondixDlg() {
 // --- initialisation, data exchange, message map -----------------------------------------------
 
 bool CFondixDlg::OnInitDialog() {
-    // 1. The framework's own initialisation.
+    // The framework's own initialisation.
     CDialog::OnInitDialog();
 
-    // 2. The language, help and About items of the system menu.
+    // The language, help and About items of the system menu.
     ExtendSystemMenu();
 
-    // 3. The icons.
+    // The icons.
     SetIcon(AppIcon, true);
     SetIcon(AppIcon, false);
 
-    // 4. The combo boxes, through one text buffer: a missing string repeats the one before.
+    // The combo boxes, through one text buffer: a missing string repeats the one before.
     const platform::CResourceSource& source = platform::CResourceSource::Current();
     QString text;
     auto* puzzle = GetDlgItemAs<platform::CComboBox>(res::IdcPuzzle);
@@ -84,26 +84,26 @@ bool CFondixDlg::OnInitDialog() {
         }
     }
 
-    // 5. The captions of the two run buttons; a missing string leaves its caption empty.
+    // The captions of the two run buttons; a missing string leaves its caption empty.
     source.LoadString(res::StrStart, StartCaption);
     source.LoadString(res::StrStop, StopCaption);
     source.LoadString(res::StrRestart, RestartCaption);
     source.LoadString(res::StrShowSolutions, ShowSolutionsCaption);
 
-    // 6. The grid takes over control 1001; the renderer writes the two counters.
+    // The grid takes over control 1001; the renderer writes the two counters.
     Grid.SubclassDlgItem(res::IdcGrid, this);
     Renderer.AttachCounters(GetDlgItem(res::IdcTrialCount), GetDlgItem(res::IdcSolutionCount));
 
-    // 7. The orientations of the three piece sets.
+    // The orientations of the three piece sets.
     BuildAllOrientations();
 
-    // 8. The settings into the controls.
+    // The settings into the controls.
     UpdateData(false);
 
-    // 9. The 6 x 10 puzzle, reset and drawn.
+    // The 6 x 10 puzzle, reset and drawn.
     SetUpAndShowPuzzle();
 
-    // 10. The first tab stop (combo box 1013) takes the focus.
+    // The first tab stop (combo box 1013) takes the focus.
     return true;
 }
 
@@ -261,31 +261,31 @@ void CFondixDlg::EnableRunControls(bool enable) {
 }
 
 void CFondixDlg::OnStart() {
-    // 1. A second press while the run (or its finishing replay) is going: a stop request.
+    // A second press while the run (or its finishing replay) is going: a stop request.
     if (Busy != 0) {
         StopRequest = 1;
         return;
     }
-    // 2.
+    // Busy from here on, with no stop request left over.
     Busy = 1;
     StopRequest = 0;
-    // 3.
+    // Only Start stays usable, as the stop button.
     EnableRunControls(false);
     SetDlgItemText(res::IdcStart, StopCaption);
-    // 4. The clock of the run starts with its first Start only.
+    // The clock of the run starts with its first Start only.
     if (RunState == 0) {
         RunState = 1;
         StartClock = platform::Clock();
     }
-    // 5. Without a display the search never looks at the queue: nothing could stop it.
+    // Without a display the search never looks at the queue: nothing could stop it.
     if (DisplayMode == DisplayNone) {
         EnableControl(res::IdcStart, false);
     }
-    // 6.
+    // The search runs until it is exhausted, which is reported, or stopped.
     if (RunSearch()) {
         FinishRun();
     }
-    // 7.
+    // A stopped run can go on; a completed one can only be replayed.
     if (RunState == 1) {
         SetDlgItemText(res::IdcStart, RestartCaption);
         EnableControl(res::IdcStart, true);
@@ -294,9 +294,7 @@ void CFondixDlg::OnStart() {
         EnableControl(res::IdcStart, false);
         EnableControl(res::IdcShowSolutions, SolutionCount > 0);
     }
-    // 8.
     EnableRunControls(true);
-    // 9.
     Busy = 0;
 }
 
@@ -322,24 +320,24 @@ void CFondixDlg::OnShowSolutions() {
 }
 
 void CFondixDlg::FinishRun() {
-    // 1, 2. The time since the first Start, pauses included.
+    // The time since the first Start, pauses included.
     const QString elapsed = ElapsedText(platform::Clock() - StartClock);
-    // 3, 4.
+    // The final board and counters; a replay starts at the first solution.
     ReplayCursor = 0;
     RenderBoard(true);
     ShowSolutionCount();
-    // 5. The report; the program waits here until it is closed.
+    // The report; the program waits here until it is closed.
     const QString report = platform::FormatText(
         platform::LoadResourceString(res::StrReport),
         {static_cast<int>(SolutionCount), static_cast<int>(TrialCount), elapsed});
     platform::AppMessageBox(report, platform::MB_OK);
-    // 6 to 8.
+    // The run is complete; with two solutions or fewer a replay stops at each one.
     RunState = 2;
     if (SolutionCount <= 2) {
         StopAtEachSolution = 1;
     }
     UpdateData(false);
-    // 9. The first solution, when the store holds one.
+    // The first solution, when the store holds one.
     if (SolutionCount > 0) {
         ReplaySolutions(true);
     }
@@ -454,7 +452,7 @@ void CFondixDlg::RunAboutBox() {
 }
 
 void CFondixDlg::SwitchLanguage(unsigned command) {
-    // 1. The target's code and name.
+    // The target's code and name.
     const char* code = "";
     int nameId = res::StrJapanese;
     if (command == SysCmdEnglish) {
@@ -464,13 +462,13 @@ void CFondixDlg::SwitchLanguage(unsigned command) {
         code = "CHS";
         nameId = res::StrChinese;
     }
-    // 2. The language in force: nothing to ask.
+    // The language in force: nothing to ask.
     const bool inForce =
         *code == '\0' ? State.LanguageCode.isEmpty() : SameCode(State.LanguageCode, code);
     if (inForce) {
         return;
     }
-    // 3.
+    // Ask before switching.
     const QString question =
         platform::FormatText(platform::LoadResourceString(res::StrConfirmLanguage),
                              {platform::LoadResourceString(nameId)});
@@ -478,7 +476,7 @@ void CFondixDlg::SwitchLanguage(unsigned command) {
         platform::IDOK) {
         return;
     }
-    // 4. The application restarts in the new language once the dialog has closed. A running
+    // The application restarts in the new language once the dialog has closed. A running
     // search or replay returns at its next poll point; the dialog ends even though its own
     // cancel handling would refuse while it is busy.
     State.LanguageCode = QString::fromLatin1(code);

@@ -25,10 +25,10 @@ StartupDecision DecideStartup(const StartupFacts& facts) {
         return {};
     };
 
-    // Step 1: the interface language.
+    // The interface language.
     decision.resourcePack = openIfFound(InterfaceLanguagePack(facts.uiLanguages));
 
-    // Steps 2 and 3: the stored choice.
+    // The stored choice.
     const QString storedPack = openIfFound(facts.storedLanguage);
     if (!storedPack.isEmpty()) {
         decision.resourcePack = storedPack;
