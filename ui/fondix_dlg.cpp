@@ -260,17 +260,29 @@ void CFondixDlg::EnableRunControls(bool enable) {
     }
 }
 
-void CFondixDlg::OnStart() {
-    // A second press while the run (or its finishing replay) is going: a stop request.
+bool CFondixDlg::BeginRunCommand() {
+    // A second press while a run or replay is going asks it to stop.
     if (Busy != 0) {
         StopRequest = 1;
-        return;
+        return false;
     }
     // Busy from here on, with no stop request left over.
     Busy = 1;
     StopRequest = 0;
-    // Only Start stays usable, as the stop button.
     EnableRunControls(false);
+    return true;
+}
+
+void CFondixDlg::EndRunCommand() {
+    EnableRunControls(true);
+    Busy = 0;
+}
+
+void CFondixDlg::OnStart() {
+    if (!BeginRunCommand()) {
+        return;
+    }
+    // Start stays usable, as the stop button.
     SetDlgItemText(res::IdcStart, StopCaption);
     // The clock of the run starts with its first Start only.
     if (RunState == 0) {
@@ -294,18 +306,13 @@ void CFondixDlg::OnStart() {
         EnableControl(res::IdcStart, false);
         EnableControl(res::IdcShowSolutions, SolutionCount > 0);
     }
-    EnableRunControls(true);
-    Busy = 0;
+    EndRunCommand();
 }
 
 void CFondixDlg::OnShowSolutions() {
-    if (Busy != 0) {
-        StopRequest = 1;
+    if (!BeginRunCommand()) {
         return;
     }
-    Busy = 1;
-    StopRequest = 0;
-    EnableRunControls(false);
     if (StopAtEachSolution == 0) {
         SetDlgItemText(res::IdcShowSolutions, StopCaption);
     }
@@ -315,8 +322,7 @@ void CFondixDlg::OnShowSolutions() {
     if (StopAtEachSolution == 0) {
         SetDlgItemText(res::IdcShowSolutions, ShowSolutionsCaption);
     }
-    EnableRunControls(true);
-    Busy = 0;
+    EndRunCommand();
 }
 
 void CFondixDlg::FinishRun() {

@@ -98,6 +98,10 @@ protected:
     void OnShowSolutions();
     void FinishRun();
     void ReplaySolutions(bool once);
+    // The common start and end of Start and Show solutions: false when the press only asked
+    // the run or replay in progress to stop.
+    bool BeginRunCommand();
+    void EndRunCommand();
     // Enables or disables the six RunControls (1013, 1004, 1009, 1012, 1005, 57670).
     void EnableRunControls(bool enable);
     void EnableControl(int id, bool enable);
