@@ -1,50 +1,23 @@
 // Pictures of the main window for looking at its layout: at start-up, paused in a run, and after
 // a completed run of every puzzle. Usage: fondix_screenshots OUTPUT_DIR [LANGUAGE_PACK.rcc]
 // (scripts/screenshots.sh); with a pack, the window shows that pack's language.
-#include "fondix_dlg.h"
-#include "framework_ids.h"
+#include "driven_dialog.h"
 #include "language_pack.h"
 #include "message_box.h"
 #include "resource_ids.h"
 #include "timing.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
-#include <QMetaObject>
 #include <QPixmap>
 
 #include <cstdio>
-#include <functional>
 
 namespace {
 
 namespace res = fondix::res;
 
-// The main dialog with a hand on its poll points, to stop a run where the picture is wanted.
-class ShotDialog : public fondix::CFondixDlg {
-public:
-    std::function<void(long long)> OnPoll;
-    long long Polls = 0;
-
-    QWidget* Control(int id) const { return GetDlgItem(id)->Widget(); }
-    void Choose(int id, int index) {
-        qobject_cast<QComboBox*>(Control(id))->setCurrentIndex(index);
-    }
-    void Click(int id) { qobject_cast<QAbstractButton*>(Control(id))->click(); }
-
-protected:
-    void PumpMessages() override {
-        ++Polls;
-        if (OnPoll) {
-            OnPoll(Polls);
-        }
-        CFondixDlg::PumpMessages();
-    }
-};
-
-bool Save(ShotDialog& dialog, const QDir& dir, const QString& name) {
+bool Save(DrivenDialog& dialog, const QDir& dir, const QString& name) {
     QApplication::processEvents();
     const QString path = dir.filePath(name + QStringLiteral(".png"));
     const bool ok = dialog.Widget()->grab().save(path);
@@ -80,7 +53,7 @@ int main(int argc, char** argv) {
         });
     fondix::platform::ScopedSleepHook noPauses([](int) {});
 
-    ShotDialog dialog;
+    DrivenDialog dialog;
     dialog.SetShuffleSeed(7);
     if (!dialog.Create()) {
         return 1;
@@ -91,10 +64,7 @@ int main(int argc, char** argv) {
     dialog.Choose(res::IdcDisplay, fondix::DisplayFast);
     dialog.OnPoll = [&](long long poll) {
         if (poll == 4000) {
-            QWidget* start = dialog.Control(res::IdcStart);
-            QMetaObject::invokeMethod(
-                start, [start] { qobject_cast<QAbstractButton*>(start)->click(); },
-                Qt::QueuedConnection);
+            dialog.PostClick(res::IdcStart);
         }
     };
     dialog.Click(res::IdcStart);
