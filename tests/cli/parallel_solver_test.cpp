@@ -1,3 +1,4 @@
+#include "engine_fixture.h"
 #include "parallel_solver.h"
 #include "subtree_weights.h"
 #include "svg_sheet.h"
@@ -10,17 +11,6 @@
 
 namespace fondix::cli {
 namespace {
-
-std::unique_ptr<CFondixEngine> SingleThreaded(int mode, unsigned seed) {
-    auto engine = std::make_unique<CFondixEngine>();
-    engine->BuildAllOrientations();
-    engine->PuzzleMode = mode;
-    engine->DisplayMode = DisplayNone;
-    engine->SetShuffleSeed(seed);
-    engine->SetupPuzzle();
-    engine->ResetRun();
-    return engine;
-}
 
 void ExpectSameRun(const CFondixEngine& parallel, const CFondixEngine& single) {
     EXPECT_EQ(parallel.SolutionCount, single.SolutionCount);
@@ -38,7 +28,7 @@ class EveryPuzzle : public ::testing::TestWithParam<int> {};
 
 TEST_P(EveryPuzzle, AnyNumberOfThreadsGivesTheSingleThreadedRun) {
     const int mode = GetParam();
-    auto single = SingleThreaded(mode, 21);
+    auto single = fondix::testing::MakeEngine(mode, 21);
     ASSERT_TRUE(single->RunSearch());
     for (int jobs : {1, 2, 3, 7}) {
         CParallelSolver parallel(mode, 21);
@@ -54,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, EveryPuzzle, ::testing::Range(0, PuzzleModeCount
 TEST(FirstSolutions, StopWhereASingleThreadStops) {
     for (int mode : {0, 2, 6, 7}) {
         for (int first : {1, 5, 40}) {
-            auto single = SingleThreaded(mode, 8);
+            auto single = fondix::testing::MakeEngine(mode, 8);
             single->StopAtEachSolution = 1;
             while (single->SolutionCount < first && !single->RunSearch()) {
             }
