@@ -136,14 +136,8 @@ else
     "$EXEC_LINE" >"$TMPDIR_CHECK/program.log" 2>&1 &
 fi
 pid=$!
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Fondix64$' 2>/dev/null | head -n 1)
-if [ -z "$wid" ]; then
-    echo "no window named Fondix64 within 30 seconds"
-    kill -TERM $pid 2>/dev/null
-    exit 1
-fi
-echo "window $wid: $(xwininfo -id "$wid" | grep -E 'Width|Height' | tr -s ' ' | tr '\n' ' ')"
-kill -0 $pid 2>/dev/null || { echo "the program ended while its window showed"; exit 1; }
+source "$SCRIPTS_CHECK/find-window.sh"
+wid=$(fondix_window $pid) || exit 1
 timeout 5 xdotool windowfocus --sync "$wid" key Escape 2>/dev/null
 for _ in $(seq 50); do
     kill -0 $pid 2>/dev/null || break
@@ -161,7 +155,7 @@ echo "program exit status $status"
 exit 0
 INNER
 HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config XDG_RUNTIME_DIR=$tmp/runtime PATH="$usr/bin:$PATH" EXEC_LINE=$exec_line \
-    TMPDIR_CHECK=$tmp timeout 90 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$tmp/window.sh" ||
+    TMPDIR_CHECK=$tmp SCRIPTS_CHECK=$root/scripts timeout 90 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$tmp/window.sh" ||
     { sed 's/^/    program: /' "$tmp/program.log" 2>/dev/null; fail "the window of the unpacked fondix64"; }
 sed 's/^/    program: /' "$tmp/program.log"
 ok "the unpacked fondix64 showed its window"

@@ -54,17 +54,8 @@ cat >"$tmp/inner.sh" <<'INNER'
 set -u
 "$SMOKE_EXE" >"$SMOKE_TMP/program.log" 2>&1 &
 pid=$!
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Fondix64$' 2>/dev/null | head -n 1)
-if [ -z "$wid" ]; then
-    echo "smoke-window: no visible window named Fondix64 within 30 seconds"
-    kill -TERM $pid 2>/dev/null
-    exit 1
-fi
-echo "smoke-window: window $wid: $(xwininfo -id "$wid" | grep -E 'Width|Height' | tr -s ' ' | tr '\n' ' ')"
-if ! kill -0 $pid 2>/dev/null; then
-    echo "smoke-window: the program ended while its window showed"
-    exit 1
-fi
+source "$SMOKE_SCRIPTS/find-window.sh"
+wid=$(fondix_window $pid "smoke-window: ") || exit 1
 python3 "$SMOKE_TMP/close_window.py" "$wid" || { kill -TERM $pid; exit 1; }
 for _ in $(seq 100); do
     kill -0 $pid 2>/dev/null || break
@@ -83,7 +74,7 @@ exit $status
 INNER
 
 status=0
-HOME=$tmp XDG_CONFIG_HOME=$tmp/.config SMOKE_EXE=$exe SMOKE_TMP=$tmp \
+HOME=$tmp XDG_CONFIG_HOME=$tmp/.config SMOKE_EXE=$exe SMOKE_TMP=$tmp SMOKE_SCRIPTS=$root/scripts \
     timeout 90 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$tmp/inner.sh" || status=$?
 sed 's/^/    program: /' "$tmp/program.log" 2>/dev/null || true
 if [ $status -ne 0 ]; then
