@@ -23,10 +23,6 @@ bool OpenWithDesktop(const QUrl& url) {
 }
 
 ScopedDesktopOpenHook::ScopedDesktopOpenHook(DesktopOpenHook hook)
-    : Previous(std::exchange(CurrentHook(), std::move(hook))) {}
-
-ScopedDesktopOpenHook::~ScopedDesktopOpenHook() {
-    CurrentHook() = std::move(Previous);
-}
+    : ScopedHook(CurrentHook(), std::move(hook)) {}
 
 } // namespace fondix::platform

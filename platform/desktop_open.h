@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scoped_hook.h"
+
 #include <QUrl>
 
 #include <functional>
@@ -16,15 +18,9 @@ using DesktopOpenHook = std::function<bool(const QUrl& url)>;
 
 // While it lives, OpenWithDesktop calls the hook instead of the desktop, so that tests can
 // record what would be opened and answer success or failure.
-class ScopedDesktopOpenHook {
+class ScopedDesktopOpenHook : public ScopedHook<DesktopOpenHook> {
 public:
     explicit ScopedDesktopOpenHook(DesktopOpenHook hook);
-    ~ScopedDesktopOpenHook();
-    ScopedDesktopOpenHook(const ScopedDesktopOpenHook&) = delete;
-    ScopedDesktopOpenHook& operator=(const ScopedDesktopOpenHook&) = delete;
-
-private:
-    DesktopOpenHook Previous;
 };
 
 } // namespace fondix::platform

@@ -71,10 +71,6 @@ int AppMessageBox(const QString& text, unsigned type) {
 }
 
 ScopedMessageBoxHook::ScopedMessageBoxHook(MessageBoxHook hook)
-    : Previous(std::exchange(CurrentHook(), std::move(hook))) {}
-
-ScopedMessageBoxHook::~ScopedMessageBoxHook() {
-    CurrentHook() = std::move(Previous);
-}
+    : ScopedHook(CurrentHook(), std::move(hook)) {}
 
 } // namespace fondix::platform

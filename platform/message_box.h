@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework_ids.h"
+#include "scoped_hook.h"
 
 #include <QString>
 
@@ -25,15 +26,9 @@ using MessageBoxHook = std::function<int(const MessageBoxRequest&)>;
 
 // While it lives, message boxes are answered by the hook instead of being shown, so that tests
 // never block on a modal box.
-class ScopedMessageBoxHook {
+class ScopedMessageBoxHook : public ScopedHook<MessageBoxHook> {
 public:
     explicit ScopedMessageBoxHook(MessageBoxHook hook);
-    ~ScopedMessageBoxHook();
-    ScopedMessageBoxHook(const ScopedMessageBoxHook&) = delete;
-    ScopedMessageBoxHook& operator=(const ScopedMessageBoxHook&) = delete;
-
-private:
-    MessageBoxHook Previous;
 };
 
 } // namespace fondix::platform

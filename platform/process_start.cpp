@@ -23,10 +23,6 @@ bool StartDetachedProcess(const QString& program, const QStringList& arguments) 
 }
 
 ScopedProcessStartHook::ScopedProcessStartHook(ProcessStartHook hook)
-    : Previous(std::exchange(CurrentHook(), std::move(hook))) {}
-
-ScopedProcessStartHook::~ScopedProcessStartHook() {
-    CurrentHook() = std::move(Previous);
-}
+    : ScopedHook(CurrentHook(), std::move(hook)) {}
 
 } // namespace fondix::platform

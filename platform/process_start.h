@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scoped_hook.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,15 +18,9 @@ using ProcessStartHook = std::function<bool(const QString& program, const QStrin
 
 // While it lives, StartDetachedProcess calls the hook instead of starting anything, so that tests
 // can record what would be started.
-class ScopedProcessStartHook {
+class ScopedProcessStartHook : public ScopedHook<ProcessStartHook> {
 public:
     explicit ScopedProcessStartHook(ProcessStartHook hook);
-    ~ScopedProcessStartHook();
-    ScopedProcessStartHook(const ScopedProcessStartHook&) = delete;
-    ScopedProcessStartHook& operator=(const ScopedProcessStartHook&) = delete;
-
-private:
-    ProcessStartHook Previous;
 };
 
 } // namespace fondix::platform

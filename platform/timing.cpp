@@ -50,17 +50,9 @@ void Sleep(int milliseconds) {
 }
 
 ScopedClockHook::ScopedClockHook(ClockHook hook)
-    : Previous(std::exchange(CurrentClockHook(), std::move(hook))) {}
-
-ScopedClockHook::~ScopedClockHook() {
-    CurrentClockHook() = std::move(Previous);
-}
+    : ScopedHook(CurrentClockHook(), std::move(hook)) {}
 
 ScopedSleepHook::ScopedSleepHook(SleepHook hook)
-    : Previous(std::exchange(CurrentSleepHook(), std::move(hook))) {}
-
-ScopedSleepHook::~ScopedSleepHook() {
-    CurrentSleepHook() = std::move(Previous);
-}
+    : ScopedHook(CurrentSleepHook(), std::move(hook)) {}
 
 } // namespace fondix::platform

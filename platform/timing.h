@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scoped_hook.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -17,26 +19,14 @@ using SleepHook = std::function<void(int milliseconds)>;
 
 // Replaces Clock or Sleep for as long as the object lives (tests use them to see the pauses
 // without waiting for them); the previous behaviour comes back when it is destroyed.
-class ScopedClockHook {
+class ScopedClockHook : public ScopedHook<ClockHook> {
 public:
     explicit ScopedClockHook(ClockHook hook);
-    ~ScopedClockHook();
-    ScopedClockHook(const ScopedClockHook&) = delete;
-    ScopedClockHook& operator=(const ScopedClockHook&) = delete;
-
-private:
-    ClockHook Previous;
 };
 
-class ScopedSleepHook {
+class ScopedSleepHook : public ScopedHook<SleepHook> {
 public:
     explicit ScopedSleepHook(SleepHook hook);
-    ~ScopedSleepHook();
-    ScopedSleepHook(const ScopedSleepHook&) = delete;
-    ScopedSleepHook& operator=(const ScopedSleepHook&) = delete;
-
-private:
-    SleepHook Previous;
 };
 
 } // namespace fondix::platform
