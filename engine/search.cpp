@@ -2,6 +2,7 @@
 #include "candidate_scan.h"
 #include "fondix_engine.h"
 
+#include <cassert>
 #include <cstring>
 
 namespace fondix {
@@ -67,46 +68,46 @@ bool CFondixEngine::SearchLoop() {
         SearchLevel& level = SearchLevels[Depth];
         const std::uint64_t mask =
             CandidateMasks[level.anchor].masks[level.piece][level.orientation];
-        if ((mask & level.window) == 0) {
-            // Place the piece. Without a display the board is only written out for a complete
-            // filling: the windows alone guide the search.
-            level.occupied = level.window | mask;
-            if constexpr (Shown) {
-                const PlacementRecord& placement =
-                    PlacementTable[level.anchor].placements[level.piece][level.orientation];
-                for (int k = 0; k < placement.cellCount; ++k) {
-                    Board[placement.cells[k]] = static_cast<std::uint8_t>(level.piece);
-                }
-                RenderBoard(false);
+        // Every candidate fits its window: the scan took only those, and the restricted
+        // piece's record is empty. Place the piece. Without a display the board is only written
+        // out for a complete filling: the windows alone guide the search.
+        assert((mask & level.window) == 0);
+        level.occupied = level.window | mask;
+        if constexpr (Shown) {
+            const PlacementRecord& placement =
+                PlacementTable[level.anchor].placements[level.piece][level.orientation];
+            for (int k = 0; k < placement.cellCount; ++k) {
+                Board[placement.cells[k]] = static_cast<std::uint8_t>(level.piece);
             }
-            level.node->prev->next = level.node->next;
-            level.node->next->prev = level.node->prev;
-            ++Depth;
-            AddTrial();
-
-            if (Depth == PieceCount) {
-                if constexpr (!Shown) {
-                    WriteBoardFromLevels();
-                }
-                if (OnCompleteBoard()) {
-                    if constexpr (Shown) {
-                        RenderBoard(true);
-                        ShowTrialCount();
-                        ShowSolutionCount();
-                    }
-                    if (StopAtEachSolution) {
-                        return false; // the solution stays on the board
-                    }
-                }
-            } else if (NextAnchor(level) && PushLevel()) {
-                if (Depth != SplitDepth) {
-                    continue;
-                }
-                OnSplitPoint(); // the subtree below is searched elsewhere
-            }
-            --Depth;
-            RemovePiece<Shown>(level);
+            RenderBoard(false);
         }
+        level.node->prev->next = level.node->next;
+        level.node->next->prev = level.node->prev;
+        ++Depth;
+        AddTrial();
+
+        if (Depth == PieceCount) {
+            if constexpr (!Shown) {
+                WriteBoardFromLevels();
+            }
+            if (OnCompleteBoard()) {
+                if constexpr (Shown) {
+                    RenderBoard(true);
+                    ShowTrialCount();
+                    ShowSolutionCount();
+                }
+                if (StopAtEachSolution) {
+                    return false; // the solution stays on the board
+                }
+            }
+        } else if (NextAnchor(level) && PushLevel()) {
+            if (Depth != SplitDepth) {
+                continue;
+            }
+            OnSplitPoint(); // the subtree below is searched elsewhere
+        }
+        --Depth;
+        RemovePiece<Shown>(level);
         if (AdvanceLevel(level) || Backtrack<Shown>()) {
             continue;
         }
