@@ -1,0 +1,156 @@
+#include "puzzle_check.h"
+
+#include <algorithm>
+#include <bitset>
+#include <set>
+#include <utility>
+
+namespace fondix::packing {
+
+namespace {
+
+PuzzleProblem Problem(ProblemKind kind, int piece, std::string message) {
+    return {kind, piece, std::move(message)};
+}
+
+std::string Quoted(const std::string& name) {
+    return "'" + name + "'";
+}
+
+// The areas that some choice of copies covers, up to MaxBoardCells: bit a for area a.
+using AreaSet = std::bitset<MaxBoardCells + 1>;
+
+AreaSet ReachableAreas(const std::vector<PieceSpec>& pieces) {
+    AreaSet reachable;
+    reachable.set(0);
+    for (const PieceSpec& piece : pieces) {
+        const int size = static_cast<int>(piece.cells.size());
+        // Copies past the board's area never matter: cap the range there.
+        const int cap = MaxBoardCells / size;
+        const int low = std::min(piece.minCopies, cap + 1);
+        const int high = piece.maxCopies == UnlimitedCopies ? cap : std::min(piece.maxCopies, cap);
+        AreaSet required = reachable;
+        for (int k = 0; k < low; ++k) {
+            required <<= size;
+        }
+        AreaSet next = required;
+        AreaSet step = required;
+        for (int k = low; k < high; ++k) {
+            step <<= size;
+            next |= step;
+        }
+        reachable = next;
+    }
+    return reachable;
+}
+
+} // namespace
+
+int FillCellCount(const BoardSpec& board) {
+    return static_cast<int>(std::count(board.cells.begin(), board.cells.end(), BoardCell::Fill));
+}
+
+bool IsConnected(const std::vector<GridCell>& cells) {
+    if (cells.empty()) {
+        return false;
+    }
+    std::set<std::pair<int, int>> unvisited;
+    for (const GridCell& cell : cells) {
+        unvisited.insert({cell.row, cell.col});
+    }
+    std::vector<std::pair<int, int>> stack{*unvisited.begin()};
+    unvisited.erase(unvisited.begin());
+    while (!stack.empty()) {
+        const auto [row, col] = stack.back();
+        stack.pop_back();
+        const std::pair<int, int> neighbours[] = {
+            {row - 1, col}, {row + 1, col}, {row, col - 1}, {row, col + 1}};
+        for (const auto& neighbour : neighbours) {
+            if (unvisited.erase(neighbour) != 0) {
+                stack.push_back(neighbour);
+            }
+        }
+    }
+    return unvisited.empty();
+}
+
+std::optional<PuzzleProblem> FindProblem(const PuzzleSpec& puzzle) {
+    const BoardSpec& board = puzzle.board;
+    if (board.rows > MaxBoardSide || board.cols > MaxBoardSide) {
+        return Problem(ProblemKind::BoardTooLarge, -1,
+                       "the board is " + std::to_string(board.rows) + " x " +
+                           std::to_string(board.cols) + "; the largest is " +
+                           std::to_string(MaxBoardSide) + " x " + std::to_string(MaxBoardSide));
+    }
+    const int area = FillCellCount(board);
+    if (area == 0) {
+        return Problem(ProblemKind::EmptyBoard, -1, "the board has no cell to fill");
+    }
+    if (area > MaxBoardCells) {
+        return Problem(ProblemKind::BoardTooLarge, -1,
+                       "the board has " + std::to_string(area) + " cells to fill; the most is " +
+                           std::to_string(MaxBoardCells));
+    }
+    if (puzzle.pieces.empty()) {
+        return Problem(ProblemKind::NoPieces, -1, "there are no pieces");
+    }
+    std::set<std::string> names;
+    for (int p = 0; p < static_cast<int>(puzzle.pieces.size()); ++p) {
+        const PieceSpec& piece = puzzle.pieces[p];
+        if (piece.cells.empty()) {
+            return Problem(ProblemKind::EmptyPiece, p, "piece " + Quoted(piece.name) + " is empty");
+        }
+        std::set<std::pair<int, int>> distinct;
+        for (const GridCell& cell : piece.cells) {
+            if (!distinct.insert({cell.row, cell.col}).second) {
+                return Problem(ProblemKind::RepeatedCell, p,
+                               "piece " + Quoted(piece.name) + " has the cell (" +
+                                   std::to_string(cell.row) + ", " + std::to_string(cell.col) +
+                                   ") twice");
+            }
+        }
+        if (!IsConnected(piece.cells)) {
+            return Problem(ProblemKind::DisconnectedPiece, p,
+                           "piece " + Quoted(piece.name) +
+                               " is not connected: its cells must touch side by side");
+        }
+        const bool unlimited = piece.maxCopies == UnlimitedCopies;
+        if (piece.minCopies < 0 || (!unlimited && piece.maxCopies < piece.minCopies)) {
+            return Problem(ProblemKind::BadCopies, p,
+                           "piece " + Quoted(piece.name) + " has no valid number of copies");
+        }
+        if (!names.insert(piece.name).second) {
+            return Problem(ProblemKind::DuplicateName, p,
+                           "the name " + Quoted(piece.name) + " is used twice");
+        }
+    }
+    if (!ReachableAreas(puzzle.pieces).test(area)) {
+        long long least = 0;
+        long long most = 0;
+        bool unbounded = false;
+        for (const PieceSpec& piece : puzzle.pieces) {
+            const long long size = static_cast<long long>(piece.cells.size());
+            least += size * piece.minCopies;
+            if (piece.maxCopies == UnlimitedCopies) {
+                unbounded = true;
+            } else {
+                most += size * piece.maxCopies;
+            }
+        }
+        std::string message;
+        if (least > area) {
+            message = "the pieces cover at least " + std::to_string(least) +
+                      " cells, but the board has " + std::to_string(area);
+        } else if (!unbounded && most < area) {
+            message = "the pieces cover at most " + std::to_string(most) +
+                      " cells, but the board has " + std::to_string(area);
+        } else {
+            message =
+                "no choice of copies covers exactly the board's " + std::to_string(area) + " cells";
+        }
+        return Problem(ProblemKind::AreaMismatch, -1, message);
+    }
+    return std::nullopt;
+}
+
+} // namespace fondix::packing

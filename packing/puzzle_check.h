@@ -1,0 +1,38 @@
+#pragma once
+
+#include "puzzle_spec.h"
+
+#include <optional>
+#include <string>
+
+namespace fondix::packing {
+
+// What is wrong with a puzzle description, beyond its syntax.
+enum class ProblemKind {
+    EmptyBoard,        // no cell to fill
+    BoardTooLarge,     // over MaxBoardSide rows or columns, or over MaxBoardCells cells to fill
+    NoPieces,          // no piece kind at all
+    EmptyPiece,        // a piece without cells
+    DisconnectedPiece, // a piece whose cells do not hang together side by side
+    RepeatedCell,      // a piece that names one cell twice
+    BadCopies,         // minCopies above maxCopies, or negative
+    DuplicateName,     // two piece kinds with one name
+    AreaMismatch,      // no choice of copies covers exactly the board's cells
+};
+
+struct PuzzleProblem {
+    ProblemKind kind;
+    int piece = -1; // the piece kind concerned, -1 for the board or the whole set
+    std::string message;
+};
+
+// The first problem that keeps the puzzle from being solved, in the order of the kinds above.
+std::optional<PuzzleProblem> FindProblem(const PuzzleSpec& puzzle);
+
+// Cells to fill on the board.
+int FillCellCount(const BoardSpec& board);
+
+// Whether the cells hang together side by side (an empty set does not).
+bool IsConnected(const std::vector<GridCell>& cells);
+
+} // namespace fondix::packing
