@@ -1,0 +1,131 @@
+#pragma once
+
+#include "polyomino.h"
+#include "puzzle_spec.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fondix::packing {
+
+inline constexpr int MaxOrientations = 8; // the symmetries of the square
+inline constexpr int NoCell = -1;
+// Regions up to this size that a placement closes off are checked before the search.
+inline constexpr int SmallRegionLimit = 32;
+
+// One fixed shape of a piece kind, as the search places it: on the cell of the board that comes
+// first in the search order (column by column, top to bottom), and the others after it.
+struct Orientation {
+    FixedShape shape;         // in the search's grid, normal form
+    std::vector<int> offsets; // cell index offsets from the first cell, ascending, [0] == 0
+    int firstRow = 0;         // the first cell's row within the shape
+    int span = 0;             // largest offset + 1: the bits a window must hold
+};
+
+struct PieceKind {
+    std::string name;
+    int size = 0;
+    int minCopies = 1;
+    int maxCopies = 1; // UnlimitedCopies for no limit
+    std::vector<Orientation> orientations;
+};
+
+// A rotation or reflection of the board that maps it and its piece set onto themselves.
+struct Symmetry {
+    PlaneTurn turn = PlaneTurn::Identity; // in the puzzle's own grid
+    std::vector<int> cellMap;             // cell index -> image cell index; NoCell off the board
+    std::vector<int> kindMap;             // kind -> the kind whose shapes are its images
+};
+
+// One position of the restricted piece that the search starts from, standing for its images.
+struct RestrictedPlacement {
+    int orientation = 0;
+    int anchor = 0;           // the first cell, as for any placement
+    std::vector<int> cells;   // ascending
+    std::vector<int> keepers; // symmetries (indices, identity first) that map it onto itself
+};
+
+// A puzzle compiled for the search: the board as cell indices, the pieces' fixed shapes with their
+// offsets, where each fits, the symmetry group, and the restricted piece that breaks it.
+//
+// The search runs over the board column by column of its shorter side: the grid is transposed
+// when the board is taller than wide. Cell (row, col) of that grid has index col * Rows + row.
+class PackingModel {
+public:
+    // The puzzle must have passed FindProblem.
+    explicit PackingModel(const PuzzleSpec& puzzle);
+
+    const PuzzleSpec& Puzzle() const { return puzzle_; }
+
+    // --- The search's grid --------------------------------------------------------------------
+    int Rows() const { return rows_; }
+    int Cols() const { return cols_; }
+    int CellCount() const { return rows_ * cols_; }
+    int FillCount() const { return fillCount_; }
+    bool IsFill(int cell) const { return fill_[cell] != 0; }
+    bool Transposed() const { return transposed_; }
+    // The puzzle's own grid cell for a cell index.
+    GridCell PuzzleCell(int cell) const;
+    int CellIndex(int row, int col) const { return col * rows_ + row; }
+
+    // --- Pieces -------------------------------------------------------------------------------
+    int KindCount() const { return static_cast<int>(kinds_.size()); }
+    const PieceKind& Kind(int kind) const { return kinds_[kind]; }
+    // Orientations of the kind that lie on the board at this anchor, as bits.
+    std::uint32_t FittingOrientations(int anchor, int kind) const {
+        return fitting_[static_cast<std::size_t>(anchor) * kinds_.size() + kind];
+    }
+    // Whether some piece kinds may be left over or used a varying number of times, so that the
+    // search must check the counts; false when every kind is used exactly and fills the board.
+    bool CountsVary() const { return countsVary_; }
+    int SmallestPiece() const { return smallestPiece_; }
+
+    // --- Windows ------------------------------------------------------------------------------
+    // 64-bit words a window must have to hold every placement and the dead-cell tests.
+    int WindowBitsNeeded() const { return windowBits_; }
+
+    // --- Symmetry -----------------------------------------------------------------------------
+    // The symmetries, identity first.
+    const std::vector<Symmetry>& Group() const { return group_; }
+    // The kind placed first, at one position of each class; -1 when none is (then every
+    // solution is compared with all its images).
+    int RestrictedKind() const { return restrictedKind_; }
+    const std::vector<RestrictedPlacement>& RestrictedPlacements() const { return restricted_; }
+
+    // Cells of a placement, ascending.
+    std::vector<int> PlacementCells(int kind, int orientation, int anchor) const;
+
+private:
+    void LayOutGrid();
+    void BuildKinds();
+    void FindSymmetries();
+    void ChooseRestriction();
+    bool LeavesFillableRegions(const std::vector<int>& cells, int kindPlaced) const;
+    bool EnclosesUnfillableRegion(const std::vector<int>& cells,
+                                  const std::vector<bool>& fillableAreas, std::vector<int>& marks,
+                                  int& stamp) const;
+    std::vector<bool> SmallFillableAreas() const;
+    std::vector<RestrictedPlacement> ClassRepresentatives(int kind) const;
+
+    PuzzleSpec puzzle_;
+    int rows_ = 0;
+    int cols_ = 0;
+    int top_ = 0; // the fill cells' bounding box in the puzzle's grid
+    int left_ = 0;
+    int height_ = 0;
+    int width_ = 0;
+    bool transposed_ = false;
+    int fillCount_ = 0;
+    std::vector<std::uint8_t> fill_;
+    std::vector<PieceKind> kinds_;
+    std::vector<std::uint32_t> fitting_;
+    bool countsVary_ = false;
+    int smallestPiece_ = 0;
+    int windowBits_ = 0;
+    std::vector<Symmetry> group_;
+    int restrictedKind_ = -1;
+    std::vector<RestrictedPlacement> restricted_;
+};
+
+} // namespace fondix::packing

@@ -1,0 +1,686 @@
+#include "packing_search.h"
+
+#include "window.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <climits>
+
+namespace fondix::packing {
+
+namespace {
+
+// Where a placement leaves the search.
+enum class NodeState { Open, Complete, Dead };
+
+// A small, fast generator for the estimator's descents; the same seed gives the same descents.
+class SplitMix64 {
+public:
+    explicit SplitMix64(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t Next() {
+        std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+    // A value below bound (> 0).
+    int Below(int bound) { return static_cast<int>(Next() % static_cast<std::uint64_t>(bound)); }
+
+private:
+    std::uint64_t state_;
+};
+
+template <int Words, bool CountsVary>
+class WindowedSearch final : public PackingSearch {
+    using Win = Window<Words>;
+    static constexpr int WindowCells = Words * 64;
+
+public:
+    explicit WindowedSearch(const PackingModel& model);
+
+    void SearchAll(const SolutionSink& sink) override;
+    void EnumeratePrefixes(int depth,
+                           const std::function<void(const SubtreePrefix&)>& onPrefix) override;
+    void SearchSubtree(const SubtreePrefix& prefix, const SolutionSink& sink) override;
+    double EstimateSubtree(const SubtreePrefix& prefix, int probes, std::uint64_t seed) override;
+
+private:
+    // One level of the search: the piece covering the first free cell at anchor.
+    struct Level {
+        Win window; // occupancy from anchor on, before this level's piece
+        int anchor;
+        int kind;              // the kind being tried; kindCount_ before the first
+        std::uint32_t pending; // its orientations still to try
+        int orientation;
+    };
+
+    // --- Pieces still to place ---
+    void Take(int kind);
+    void Give(int kind);
+    bool CountsAllowMore() const { return !CountsVary || deficit_ <= freeCells_; }
+    bool CountsComplete() const { return !CountsVary || deficit_ == 0; }
+
+    // The kind's orientations that lie on the board here and fit the window, as bits. All eight
+    // are tested at once, without a branch each: which of them fit is hard to predict.
+    std::uint32_t FittingNow(int kind, const Level& level) const {
+        const std::uint32_t lying =
+            fitting_[static_cast<std::size_t>(level.anchor) * kindCount_ + kind];
+        if (lying == 0) {
+            return 0;
+        }
+        const Win* masks = &masks_[kind * MaxOrientations];
+        std::uint32_t fits = 0;
+        for (int o = 0; o < MaxOrientations; ++o) {
+            fits |= static_cast<std::uint32_t>(masks[o].Disjoint(level.window)) << o;
+        }
+        return fits & lying;
+    }
+
+    // --- Board ---
+    void PlaceRestricted(int index);
+    void LiftRestricted();
+    NodeState NextNode(const Level& level, const Win& mask, Level& next) const;
+    bool EnterRoot(); // false when the restricted piece alone fills the board
+
+    // --- The loop ---
+    using PrefixCallback = std::function<void(const SubtreePrefix&)>;
+    bool Run(int floor, int limit, const SolutionSink* sink, const PrefixCallback* onPrefix);
+    bool Report(int pieces, const SolutionSink& sink);
+    SubtreePrefix PrefixOf(int pieces) const;
+    void Unwind(int floor);
+    NodeState ApplyPrefix(const SubtreePrefix& prefix);
+    void UndoPrefix(const SubtreePrefix& prefix, int applied);
+
+    // --- Classes ---
+    void JudgeSolution(int pieces, FoundSolution& found);
+    void WriteKeys(const Symmetry* symmetry, std::vector<std::int64_t>& keys) const;
+    int CompareWithImage(const Symmetry& symmetry);
+
+    const PackingModel& model_;
+    const int kindCount_;
+    const int cellCount_;
+    const int rows_;
+    std::vector<Win> masks_;             // kind * MaxOrientations + orientation
+    std::vector<std::uint8_t> fitting_;  // anchor * kindCount_ + kind
+    std::vector<Win> wallWindows_;       // the cells that are not to fill, from each anchor on
+    std::vector<Win> baseWindows_;       // the same with the restricted piece
+    std::vector<int> nextFree_;          // the first free cell from each index on, in the above
+    std::vector<Win> loneMasks_;         // an enclosed free cell at the anchor
+    std::vector<Win> pairMasks_;         // an enclosed free pair downwards from the anchor
+    std::vector<std::uint8_t> pairRoom_; // whether the anchor has a cell below it
+    int deadTests_ = 0;                  // 0 none, 1 lone cells, 2 lone cells and pairs
+
+    std::vector<Level> levels_;
+    int depth_ = 0;             // pieces placed after the restricted one
+    int restricted_ = -1;       // its position in use; -1 none
+    int placedRestricted_ = -1; // the position base windows were made for
+    std::vector<int> next_;     // kinds with copies left, linked; kindCount_ heads it
+    std::vector<int> prev_;
+    std::vector<int> remaining_;
+    std::vector<int> used_;
+    int deficit_ = 0;   // cells the kinds below their least copies must still cover
+    int freeCells_ = 0; // cells not covered yet
+    std::vector<PlacedPiece> placed_;
+    std::vector<std::int64_t> ownKeys_;
+    std::vector<std::int64_t> imageKeys_;
+};
+
+template <int Words, bool CountsVary>
+WindowedSearch<Words, CountsVary>::WindowedSearch(const PackingModel& model)
+    : model_(model), kindCount_(model.KindCount()), cellCount_(model.CellCount()),
+      rows_(model.Rows()) {
+    masks_.assign(static_cast<std::size_t>(kindCount_) * MaxOrientations, Win{});
+    for (int k = 0; k < kindCount_; ++k) {
+        const PieceKind& kind = model.Kind(k);
+        for (int o = 0; o < static_cast<int>(kind.orientations.size()); ++o) {
+            const Orientation& orientation = kind.orientations[o];
+            if (orientation.span > WindowCells) {
+                continue; // lies on no cell of the board
+            }
+            for (const int offset : orientation.offsets) {
+                masks_[k * MaxOrientations + o].Set(offset);
+            }
+        }
+    }
+    fitting_.resize(static_cast<std::size_t>(cellCount_) * kindCount_);
+    for (int anchor = 0; anchor < cellCount_; ++anchor) {
+        for (int k = 0; k < kindCount_; ++k) {
+            fitting_[static_cast<std::size_t>(anchor) * kindCount_ + k] =
+                static_cast<std::uint8_t>(model.FittingOrientations(anchor, k));
+        }
+    }
+    wallWindows_.assign(static_cast<std::size_t>(cellCount_), Win{});
+    loneMasks_.assign(static_cast<std::size_t>(cellCount_), Win{});
+    pairMasks_.assign(static_cast<std::size_t>(cellCount_), Win{});
+    pairRoom_.assign(static_cast<std::size_t>(cellCount_), 0);
+    for (int anchor = 0; anchor < cellCount_; ++anchor) {
+        for (int bit = 0; bit < WindowCells; ++bit) {
+            const int cell = anchor + bit;
+            if (cell >= cellCount_ || !model.IsFill(cell)) {
+                wallWindows_[anchor].Set(bit);
+            }
+        }
+        const int row = anchor % rows_;
+        if (row + 1 < rows_) {
+            loneMasks_[anchor].Set(1);
+            pairRoom_[anchor] = 1;
+            if (row + 2 < rows_) {
+                pairMasks_[anchor].Set(2);
+            }
+            pairMasks_[anchor].Set(rows_ + 1);
+        }
+        loneMasks_[anchor].Set(rows_);
+        pairMasks_[anchor].Set(rows_);
+    }
+    baseWindows_ = wallWindows_;
+    nextFree_.assign(static_cast<std::size_t>(cellCount_) + 1, cellCount_);
+    for (int cell = cellCount_ - 1; cell >= 0; --cell) {
+        nextFree_[cell] = model.IsFill(cell) ? cell : nextFree_[cell + 1];
+    }
+    deadTests_ = model.SmallestPiece() >= 3 ? 2 : model.SmallestPiece() == 2 ? 1 : 0;
+
+    levels_.resize(static_cast<std::size_t>(model.FillCount()) + 2);
+    next_.resize(static_cast<std::size_t>(kindCount_) + 1);
+    prev_.resize(static_cast<std::size_t>(kindCount_) + 1);
+    remaining_.resize(static_cast<std::size_t>(kindCount_));
+    used_.assign(static_cast<std::size_t>(kindCount_), 0);
+    // The list holds every kind with a copy to place, in the puzzle's order.
+    int last = kindCount_;
+    for (int k = 0; k < kindCount_; ++k) {
+        const PieceKind& kind = model.Kind(k);
+        remaining_[k] = kind.maxCopies == UnlimitedCopies ? INT_MAX : kind.maxCopies;
+        deficit_ += kind.size * kind.minCopies;
+        if (remaining_[k] > 0) {
+            next_[last] = k;
+            prev_[k] = last;
+            last = k;
+        }
+    }
+    next_[last] = kindCount_;
+    prev_[kindCount_] = last;
+    freeCells_ = model.FillCount();
+    ownKeys_.assign(static_cast<std::size_t>(cellCount_), -1);
+    imageKeys_.assign(static_cast<std::size_t>(cellCount_), -1);
+}
+
+template <int Words, bool CountsVary>
+void WindowedSearch<Words, CountsVary>::Take(int kind) {
+    if constexpr (CountsVary) {
+        const int size = model_.Kind(kind).size;
+        if (used_[kind] < model_.Kind(kind).minCopies) {
+            deficit_ -= size;
+        }
+        ++used_[kind];
+        freeCells_ -= size;
+    }
+    if (--remaining_[kind] == 0) {
+        next_[prev_[kind]] = next_[kind];
+        prev_[next_[kind]] = prev_[kind];
+    }
+}
+
+template <int Words, bool CountsVary>
+void WindowedSearch<Words, CountsVary>::Give(int kind) {
+    if (remaining_[kind]++ == 0) {
+        next_[prev_[kind]] = kind;
+        prev_[next_[kind]] = kind;
+    }
+    if constexpr (CountsVary) {
+        --used_[kind];
+        const int size = model_.Kind(kind).size;
+        freeCells_ += size;
+        if (used_[kind] < model_.Kind(kind).minCopies) {
+            deficit_ += size;
+        }
+    }
+}
+
+template <int Words, bool CountsVary>
+void WindowedSearch<Words, CountsVary>::PlaceRestricted(int index) {
+    restricted_ = index;
+    Take(model_.RestrictedKind());
+    if (placedRestricted_ == index) {
+        return;
+    }
+    // The piece stays put for the whole subtree: it goes into the base windows.
+    placedRestricted_ = index;
+    baseWindows_ = wallWindows_;
+    const std::vector<int>& cells = model_.RestrictedPlacements()[index].cells;
+    for (const int cell : cells) {
+        for (int anchor = std::max(0, cell - WindowCells + 1); anchor <= cell; ++anchor) {
+            baseWindows_[anchor].Set(cell - anchor);
+        }
+    }
+    nextFree_[cellCount_] = cellCount_;
+    for (int cell = cellCount_ - 1; cell >= 0; --cell) {
+        const bool free =
+            model_.IsFill(cell) && !std::binary_search(cells.begin(), cells.end(), cell);
+        nextFree_[cell] = free ? cell : nextFree_[cell + 1];
+    }
+}
+
+template <int Words, bool CountsVary>
+void WindowedSearch<Words, CountsVary>::LiftRestricted() {
+    Give(model_.RestrictedKind());
+    restricted_ = -1;
+}
+
+template <int Words, bool CountsVary>
+NodeState WindowedSearch<Words, CountsVary>::NextNode(const Level& level, const Win& mask,
+                                                      Level& next) const {
+    const Win occupied = level.window | mask;
+    const int skip = occupied.LeadingOccupied();
+    int anchor;
+    if (skip < WindowCells) {
+        anchor = level.anchor + skip;
+        next.window = occupied.ShiftedBy(skip) | baseWindows_[anchor];
+    } else {
+        // Past the window nothing but walls and the restricted piece.
+        const int from = level.anchor + WindowCells;
+        anchor = from >= cellCount_ ? cellCount_ : nextFree_[from];
+        if (anchor >= cellCount_) {
+            return NodeState::Complete;
+        }
+        next.window = baseWindows_[anchor];
+    }
+    next.anchor = anchor;
+    next.kind = kindCount_;
+    next.pending = 0;
+    if (deadTests_ >= 1 && next.window.Covers(loneMasks_[anchor])) {
+        return NodeState::Dead;
+    }
+    if (deadTests_ >= 2 && pairRoom_[anchor] && !next.window.Test(1) &&
+        next.window.Covers(pairMasks_[anchor])) {
+        return NodeState::Dead;
+    }
+    return NodeState::Open;
+}
+
+template <int Words, bool CountsVary>
+bool WindowedSearch<Words, CountsVary>::EnterRoot() {
+    const int anchor = nextFree_[0];
+    depth_ = 0;
+    if (anchor >= cellCount_) {
+        return false;
+    }
+    Level& root = levels_[0];
+    root.window = baseWindows_[anchor];
+    root.anchor = anchor;
+    root.kind = kindCount_;
+    root.pending = 0;
+    return true;
+}
+
+template <int Words, bool CountsVary>
+bool WindowedSearch<Words, CountsVary>::Run(int floor, int limit, const SolutionSink* sink,
+                                            const PrefixCallback* onPrefix) {
+    for (;;) {
+        Level& level = levels_[depth_];
+        // The next candidate that fits: every kind in the list, every orientation that lies on
+        // the board here.
+        const Win* mask;
+        for (;;) {
+            while (level.pending == 0) {
+                level.kind = next_[level.kind];
+                if (level.kind == kindCount_) {
+                    goto exhausted;
+                }
+                level.pending = FittingNow(level.kind, level);
+            }
+            const int orientation = std::countr_zero(level.pending);
+            level.pending &= level.pending - 1;
+            mask = &masks_[level.kind * MaxOrientations + orientation];
+            level.orientation = orientation;
+            break;
+        }
+
+        ++counts_.trials;
+        Take(level.kind);
+        {
+            Level& next = levels_[depth_ + 1];
+            const NodeState state = NextNode(level, *mask, next);
+            if (state == NodeState::Complete) {
+                if (CountsComplete()) {
+                    if (onPrefix != nullptr) {
+                        (*onPrefix)(PrefixOf(depth_ + 1));
+                    } else if (!Report(depth_ + 1, *sink)) {
+                        Give(level.kind);
+                        return false;
+                    }
+                }
+            } else if (state == NodeState::Open && CountsAllowMore()) {
+                if (depth_ + 1 < limit) {
+                    ++depth_;
+                    continue;
+                }
+                (*onPrefix)(PrefixOf(depth_ + 1));
+            }
+        }
+        Give(level.kind);
+        continue;
+
+    exhausted:
+        if (depth_ == floor) {
+            return true;
+        }
+        --depth_;
+        Give(levels_[depth_].kind);
+    }
+}
+
+template <int Words, bool CountsVary>
+void WindowedSearch<Words, CountsVary>::Unwind(int floor) {
+    while (depth_ > floor) {
+        --depth_;
+        Give(levels_[depth_].kind);
+    }
+}
+
+template <int Words, bool CountsVary>
+SubtreePrefix WindowedSearch<Words, CountsVary>::PrefixOf(int pieces) const {
+    SubtreePrefix prefix;
+    prefix.restricted = restricted_;
+    prefix.depth = pieces;
+    for (int d = 0; d < pieces; ++d) {
+        prefix.kinds[d] = static_cast<std::uint16_t>(levels_[d].kind);
+        prefix.orientations[d] = static_cast<std::uint8_t>(levels_[d].orientation);
+    }
+    return prefix;
+}
+
+template <int Words, bool CountsVary>
+bool WindowedSearch<Words, CountsVary>::Report(int pieces, const SolutionSink& sink) {
+    placed_.clear();
+    if (restricted_ >= 0) {
+        const RestrictedPlacement& start = model_.RestrictedPlacements()[restricted_];
+        placed_.push_back({model_.RestrictedKind(), start.orientation, start.anchor});
+    }
+    for (int d = 0; d < pieces; ++d) {
+        placed_.push_back({levels_[d].kind, levels_[d].orientation, levels_[d].anchor});
+    }
+    FoundSolution found;
+    found.pieces = placed_.data();
+    found.pieceCount = static_cast<int>(placed_.size());
+    JudgeSolution(pieces, found);
+    if (restricted_ >= 0) {
+        if (found.representative) {
+            counts_.all += found.classSize;
+            ++counts_.distinct;
+        }
+    } else {
+        ++counts_.all;
+        if (found.representative) {
+            ++counts_.distinct;
+        }
+    }
+    return sink ? sink(found) : true;
+}
+
+template <int Words, bool CountsVary>
+void WindowedSearch<Words, CountsVary>::WriteKeys(const Symmetry* symmetry,
+                                                  std::vector<std::int64_t>& keys) const {
+    // A filling is known by, cell by cell, the kind covering it and the first cell of that
+    // piece: copies of one kind are alike, so only the cells they cover tell them apart.
+    for (const PlacedPiece& piece : placed_) {
+        const std::vector<int>& offsets =
+            model_.Kind(piece.kind).orientations[piece.orientation].offsets;
+        int first = INT_MAX;
+        int kind = piece.kind;
+        if (symmetry != nullptr) {
+            kind = symmetry->kindMap[piece.kind];
+            for (const int offset : offsets) {
+                first = std::min(first, symmetry->cellMap[piece.anchor + offset]);
+            }
+        } else {
+            first = piece.anchor;
+        }
+        const std::int64_t key = static_cast<std::int64_t>(kind) * cellCount_ + first;
+        for (const int offset : offsets) {
+            const int cell = piece.anchor + offset;
+            keys[symmetry != nullptr ? symmetry->cellMap[cell] : cell] = key;
+        }
+    }
+}
+
+template <int Words, bool CountsVary>
+int WindowedSearch<Words, CountsVary>::CompareWithImage(const Symmetry& symmetry) {
+    WriteKeys(&symmetry, imageKeys_);
+    for (int cell = 0; cell < cellCount_; ++cell) {
+        if (imageKeys_[cell] != ownKeys_[cell]) {
+            return imageKeys_[cell] < ownKeys_[cell] ? -1 : 1;
+        }
+    }
+    return 0;
+}
+
+template <int Words, bool CountsVary>
+void WindowedSearch<Words, CountsVary>::JudgeSolution(int pieces, FoundSolution& found) {
+    (void)pieces;
+    const std::vector<Symmetry>& group = model_.Group();
+    found.representative = true;
+    found.classSize = 1;
+    if (group.size() == 1) {
+        return;
+    }
+    // The symmetries that can map this filling onto one the search also visits.
+    std::vector<int> all;
+    const std::vector<int>* rivals = &all;
+    if (restricted_ >= 0) {
+        rivals = &model_.RestrictedPlacements()[restricted_].keepers;
+    } else {
+        for (int g = 0; g < static_cast<int>(group.size()); ++g) {
+            all.push_back(g);
+        }
+    }
+    int selfImages = 1;
+    if (rivals->size() > 1) {
+        WriteKeys(nullptr, ownKeys_);
+        for (std::size_t i = 1; i < rivals->size(); ++i) {
+            const int order = CompareWithImage(group[(*rivals)[i]]);
+            if (order < 0) {
+                found.representative = false;
+                return;
+            }
+            selfImages += order == 0;
+        }
+    }
+    found.classSize = group.size() / selfImages;
+}
+
+template <int Words, bool CountsVary>
+void WindowedSearch<Words, CountsVary>::SearchAll(const SolutionSink& sink) {
+    const auto searchFromRoot = [&]() {
+        if (!EnterRoot()) {
+            return CountsComplete() ? Report(0, sink) : true;
+        }
+        return Run(0, INT_MAX, &sink, nullptr);
+    };
+    if (model_.RestrictedKind() < 0) {
+        searchFromRoot();
+        return;
+    }
+    for (int index = 0; index < static_cast<int>(model_.RestrictedPlacements().size()); ++index) {
+        PlaceRestricted(index);
+        ++counts_.trials;
+        const bool goOn = searchFromRoot();
+        LiftRestricted();
+        if (!goOn) {
+            Unwind(0);
+            return;
+        }
+    }
+}
+
+template <int Words, bool CountsVary>
+void WindowedSearch<Words, CountsVary>::EnumeratePrefixes(int depth,
+                                                          const PrefixCallback& onPrefix) {
+    const auto walkFromRoot = [&]() {
+        if (!EnterRoot()) {
+            if (CountsComplete()) {
+                onPrefix(PrefixOf(0));
+            }
+            return;
+        }
+        if (depth == 0) {
+            onPrefix(PrefixOf(0));
+            return;
+        }
+        Run(0, std::min(depth, SubtreePrefix::MaxDepth), nullptr, &onPrefix);
+    };
+    if (model_.RestrictedKind() < 0) {
+        walkFromRoot();
+        return;
+    }
+    for (int index = 0; index < static_cast<int>(model_.RestrictedPlacements().size()); ++index) {
+        PlaceRestricted(index);
+        ++counts_.trials;
+        walkFromRoot();
+        LiftRestricted();
+    }
+}
+
+template <int Words, bool CountsVary>
+NodeState WindowedSearch<Words, CountsVary>::ApplyPrefix(const SubtreePrefix& prefix) {
+    if (prefix.restricted >= 0) {
+        PlaceRestricted(prefix.restricted);
+    }
+    if (!EnterRoot()) {
+        return prefix.depth == 0 ? NodeState::Complete : NodeState::Dead;
+    }
+    for (int d = 0; d < prefix.depth; ++d) {
+        Level& level = levels_[d];
+        level.kind = prefix.kinds[d];
+        level.orientation = prefix.orientations[d];
+        level.pending = 0;
+        const Win& mask = masks_[level.kind * MaxOrientations + level.orientation];
+        const bool lies =
+            level.kind < kindCount_ && remaining_[level.kind] > 0 &&
+            (fitting_[static_cast<std::size_t>(level.anchor) * kindCount_ + level.kind] >>
+                 level.orientation &
+             1) != 0 &&
+            mask.Disjoint(level.window);
+        if (!lies) {
+            return NodeState::Dead; // not a prefix of this puzzle's search
+        }
+        Take(level.kind);
+        depth_ = d + 1;
+        const NodeState state = NextNode(level, mask, levels_[d + 1]);
+        if (state != NodeState::Open) {
+            return d + 1 == prefix.depth ? state : NodeState::Dead;
+        }
+    }
+    return NodeState::Open;
+}
+
+template <int Words, bool CountsVary>
+void WindowedSearch<Words, CountsVary>::UndoPrefix(const SubtreePrefix& prefix, int applied) {
+    (void)applied;
+    Unwind(0);
+    if (prefix.restricted >= 0) {
+        LiftRestricted();
+    }
+}
+
+template <int Words, bool CountsVary>
+void WindowedSearch<Words, CountsVary>::SearchSubtree(const SubtreePrefix& prefix,
+                                                      const SolutionSink& sink) {
+    const NodeState state = ApplyPrefix(prefix);
+    const int floor = depth_;
+    if (state == NodeState::Complete) {
+        if (CountsComplete()) {
+            Report(floor, sink);
+        }
+    } else if (state == NodeState::Open && CountsAllowMore()) {
+        if (!Run(floor, INT_MAX, &sink, nullptr)) {
+            Unwind(floor);
+        }
+    }
+    UndoPrefix(prefix, floor);
+}
+
+template <int Words, bool CountsVary>
+double WindowedSearch<Words, CountsVary>::EstimateSubtree(const SubtreePrefix& prefix, int probes,
+                                                          std::uint64_t seed) {
+    double total = 0;
+    const NodeState state = ApplyPrefix(prefix);
+    const int floor = depth_;
+    if (state == NodeState::Open && CountsAllowMore() && probes > 0) {
+        SplitMix64 random(seed);
+        std::vector<std::pair<int, int>> choices;
+        for (int probe = 0; probe < probes; ++probe) {
+            double paths = 1;
+            for (;;) {
+                Level& level = levels_[depth_];
+                choices.clear();
+                for (int k = next_[kindCount_]; k != kindCount_; k = next_[k]) {
+                    std::uint32_t bits =
+                        fitting_[static_cast<std::size_t>(level.anchor) * kindCount_ + k];
+                    while (bits != 0) {
+                        const int o = std::countr_zero(bits);
+                        bits &= bits - 1;
+                        if (masks_[k * MaxOrientations + o].Disjoint(level.window)) {
+                            choices.push_back({k, o});
+                        }
+                    }
+                }
+                if (choices.empty()) {
+                    break;
+                }
+                paths *= static_cast<double>(choices.size());
+                total += paths;
+                const auto [kind, orientation] =
+                    choices[random.Below(static_cast<int>(choices.size()))];
+                level.kind = kind;
+                level.orientation = orientation;
+                Take(kind);
+                ++depth_;
+                const NodeState reached =
+                    NextNode(level, masks_[kind * MaxOrientations + orientation], levels_[depth_]);
+                if (reached != NodeState::Open || !CountsAllowMore()) {
+                    break;
+                }
+            }
+            Unwind(floor);
+        }
+        total /= probes;
+    }
+    UndoPrefix(prefix, floor);
+    return total;
+}
+
+template <int Words>
+std::unique_ptr<PackingSearch> CreateFor(const PackingModel& model) {
+    if (model.CountsVary()) {
+        return std::make_unique<WindowedSearch<Words, true>>(model);
+    }
+    return std::make_unique<WindowedSearch<Words, false>>(model);
+}
+
+} // namespace
+
+std::unique_ptr<PackingSearch> PackingSearch::Create(const PackingModel& model) {
+    const int words = (model.WindowBitsNeeded() + 63) / 64;
+    // A few window sizes cover every board; a larger window than needed only costs time.
+    if (words <= 1) {
+        return CreateFor<1>(model);
+    }
+    if (words <= 2) {
+        return CreateFor<2>(model);
+    }
+    if (words <= 4) {
+        return CreateFor<4>(model);
+    }
+    if (words <= 8) {
+        return CreateFor<8>(model);
+    }
+    if (words <= 16) {
+        return CreateFor<16>(model);
+    }
+    if (words <= 32) {
+        return CreateFor<32>(model);
+    }
+    return CreateFor<64>(model);
+}
+
+} // namespace fondix::packing
