@@ -1,0 +1,103 @@
+// The engine's counts of fillings and of their classes against a brute-force enumeration that
+// groups every filling with its images, on small boards where fillings can be their own images.
+
+#include "brute_force_tilings.h"
+#include "packing_search.h"
+#include "puzzle_check.h"
+#include "spec_builders.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fondix::packing {
+namespace {
+
+using namespace testing;
+
+struct ClassCase {
+    std::string name;
+    PuzzleSpec puzzle;
+    bool hasOwnImages = false; // some filling is its own image under a turn or a mirror
+};
+
+std::vector<ClassCase> ClassCases() {
+    const int any = UnlimitedCopies;
+    const PieceSpec domino = PieceFromPicture("D", {"##"}, 0, any);
+    std::vector<PieceSpec> plusAndTetrominoes = FreeTetrominoes(0, any);
+    plusAndTetrominoes.push_back(PieceFromPicture("X", {".#.", "###", ".#."}));
+    std::vector<PieceSpec> pentominoesOptional = CataloguePieces(PieceSetId::Pentomino);
+    for (PieceSpec& piece : pentominoesOptional) {
+        piece.minCopies = 0;
+    }
+    return {
+        {"DominoesOn4x4", Puzzle(Rectangle(4, 4), {domino}), true},
+        {"DominoesOnARing", Puzzle(BoardFromPicture({"###", "#x#", "###"}), {domino}), true},
+        {"FreeTetrominoesOn4x4", Puzzle(Rectangle(4, 4), FreeTetrominoes(0, any)), true},
+        {"PlusAndTetrominoesOn5x5", Puzzle(Rectangle(5, 5), plusAndTetrominoes), true},
+        {"OneSidedLAndJOn4x4",
+         Puzzle(Rectangle(4, 4),
+                {PieceFromPicture("L", {"###", "#.."}, 0, any, PieceMotion::OneSided),
+                 PieceFromPicture("J", {"###", "..#"}, 0, any, PieceMotion::OneSided)}),
+         true},
+        {"FixedHorizontalAndVerticalDominoes",
+         Puzzle(Rectangle(4, 4), {PieceFromPicture("H", {"##"}, 0, any, PieceMotion::Fixed),
+                                  PieceFromPicture("V", {"#", "#"}, 0, any, PieceMotion::Fixed)}),
+         true},
+        {"OnlyOneFixedKindBreaksTheTurns",
+         Puzzle(Rectangle(4, 4), {PieceFromPicture("H", {"##"}, 0, any, PieceMotion::Fixed),
+                                  PieceFromPicture("O", {"##", "##"}, 0, any)}),
+         true},
+        {"FourOfTheTwelvePentominoesOn4x5", Puzzle(Rectangle(4, 5), pentominoesOptional)},
+        {"TwoRegions",
+         Puzzle(BoardFromPicture({"##.##", "##.##", "##.##", "##.##"}), FreeTetrominoes(0, 2)),
+         true},
+        {"TrominoesAroundABlockedCentre",
+         Puzzle(
+             BoardFromPicture({"#####", "#####", "##x##", "#####", "#####"}),
+             {PieceFromPicture("I", {"###"}, 0, any), PieceFromPicture("V", {"##", "#."}, 0, any)}),
+         true},
+    };
+}
+
+class ClassCountTest : public ::testing::TestWithParam<ClassCase> {};
+
+TEST_P(ClassCountTest, MatchesTheBruteForceGrouping) {
+    const PuzzleSpec& puzzle = GetParam().puzzle;
+    ASSERT_FALSE(FindProblem(puzzle));
+    const BruteForceCounts expected = CountByBruteForce(puzzle);
+    ASSERT_GT(expected.all, 0u);
+    if (GetParam().hasOwnImages) {
+        ASSERT_GT(expected.ownImages, 0u)
+            << "the case must hold fillings that are their own images";
+    }
+
+    const PackingModel model(puzzle);
+    auto search = PackingSearch::Create(model);
+    std::set<std::vector<std::pair<int, std::vector<int>>>> representatives;
+    search->SearchAll([&](const FoundSolution& found) {
+        if (found.representative) {
+            std::vector<std::pair<int, std::vector<int>>> pieces;
+            for (int p = 0; p < found.pieceCount; ++p) {
+                const PlacedPiece& piece = found.pieces[p];
+                pieces.push_back({piece.kind, model.PlacementCells(piece.kind, piece.orientation,
+                                                                   piece.anchor)});
+            }
+            std::sort(pieces.begin(), pieces.end());
+            representatives.insert(pieces);
+        }
+        return true;
+    });
+    EXPECT_EQ(search->Counts().all, expected.all);
+    EXPECT_EQ(search->Counts().distinct, expected.classes);
+    // One filling reported for each class, and never the same one twice.
+    EXPECT_EQ(representatives.size(), expected.classes);
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallBoards, ClassCountTest, ::testing::ValuesIn(ClassCases()),
+                         [](const auto& info) { return info.param.name; });
+
+} // namespace
+} // namespace fondix::packing
