@@ -7,6 +7,10 @@
 #include <cassert>
 #include <climits>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace fondix::packing {
 
 namespace {
@@ -31,6 +35,49 @@ private:
     std::uint64_t state_;
 };
 
+#if defined(__x86_64__) && defined(__GNUC__)
+bool WideCollectAvailable() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}
+
+// Collect's loop for one-word windows, four masks to an instruction. The masks are eight a kind;
+// the kinds in the list run from next[head] back to head.
+[[gnu::target("avx2")]] int CollectWide(const std::uint64_t* masks, const std::uint8_t* lying,
+                                        std::uint64_t window, const int* next, int head,
+                                        std::uint32_t* out) {
+    const __m256i free = _mm256_set1_epi64x(static_cast<long long>(window));
+    const __m256i zero = _mm256_setzero_si256();
+    int count = 0;
+    for (int k = next[head]; k != head; k = next[k]) {
+        const std::uint32_t lies = lying[k];
+        if (lies == 0) {
+            continue;
+        }
+        const auto* kindMasks = reinterpret_cast<const __m256i*>(masks + k * MaxOrientations);
+        const __m256i low =
+            _mm256_cmpeq_epi64(_mm256_and_si256(_mm256_loadu_si256(kindMasks), free), zero);
+        const __m256i high =
+            _mm256_cmpeq_epi64(_mm256_and_si256(_mm256_loadu_si256(kindMasks + 1), free), zero);
+        const auto fits = static_cast<std::uint32_t>(_mm256_movemask_pd(_mm256_castsi256_pd(low))) |
+                          static_cast<std::uint32_t>(_mm256_movemask_pd(_mm256_castsi256_pd(high)))
+                              << 4;
+        if ((fits & lies) != 0) {
+            out[count++] = static_cast<std::uint32_t>(k) << 8 | (fits & lies);
+        }
+    }
+    return count;
+}
+#else
+bool WideCollectAvailable() {
+    return false;
+}
+int CollectWide(const std::uint64_t*, const std::uint8_t*, std::uint64_t, const int*, int,
+                std::uint32_t*) {
+    return 0;
+}
+#endif
+
 template <int Words, bool CountsVary>
 class WindowedSearch final : public PackingSearch {
     using Win = Window<Words>;
@@ -50,9 +97,11 @@ private:
     struct Level {
         Win window; // occupancy from anchor on, before this level's piece
         int anchor;
-        int kind;              // the kind being tried; kindCount_ before the first
+        int kind;              // the kind being tried
         std::uint32_t pending; // its orientations still to try
         int orientation;
+        int next; // the level's next entry in candidates_
+        int end;  // past its last entry
     };
 
     // --- Pieces still to place ---
@@ -61,21 +110,10 @@ private:
     bool CountsAllowMore() const { return !CountsVary || deficit_ <= freeCells_; }
     bool CountsComplete() const { return !CountsVary || deficit_ == 0; }
 
-    // The kind's orientations that lie on the board here and fit the window, as bits. All eight
-    // are tested at once, without a branch each: which of them fit is hard to predict.
-    std::uint32_t FittingNow(int kind, const Level& level) const {
-        const std::uint32_t lying =
-            fitting_[static_cast<std::size_t>(level.anchor) * kindCount_ + kind];
-        if (lying == 0) {
-            return 0;
-        }
-        const Win* masks = &masks_[kind * MaxOrientations];
-        std::uint32_t fits = 0;
-        for (int o = 0; o < MaxOrientations; ++o) {
-            fits |= static_cast<std::uint32_t>(masks[o].Disjoint(level.window)) << o;
-        }
-        return fits & lying;
-    }
+    // Lists the level's candidates: every kind still to place with the orientations that lie on
+    // the board here and fit the window. All of a kind's orientations are tested at once, without
+    // a branch each, since which of them fit is hard to predict.
+    void Collect(int depth);
 
     // --- Board ---
     void PlaceRestricted(int index);
@@ -112,16 +150,19 @@ private:
     int deadTests_ = 0;                  // 0 none, 1 lone cells, 2 lone cells and pairs
 
     std::vector<Level> levels_;
-    int depth_ = 0;             // pieces placed after the restricted one
-    int restricted_ = -1;       // its position in use; -1 none
-    int placedRestricted_ = -1; // the position base windows were made for
-    std::vector<int> next_;     // kinds with copies left, linked; kindCount_ heads it
+    std::vector<std::uint32_t> candidates_; // kindCount_ entries a level: kind << 8 | orientations
+    bool wideCollect_ = false;              // with the processor's 256-bit instructions
+    int depth_ = 0;                         // pieces placed after the restricted one
+    int restricted_ = -1;                   // its position in use; -1 none
+    int placedRestricted_ = -1;             // the position base windows were made for
+    std::vector<int> next_;                 // kinds with copies left, linked; kindCount_ heads it
     std::vector<int> prev_;
     std::vector<int> remaining_;
     std::vector<int> used_;
     int deficit_ = 0;   // cells the kinds below their least copies must still cover
     int freeCells_ = 0; // cells not covered yet
     std::vector<PlacedPiece> placed_;
+    std::vector<int> everySymmetry_; // 0, 1, ... for each symmetry of the group
     std::vector<std::int64_t> ownKeys_;
     std::vector<std::int64_t> imageKeys_;
 };
@@ -181,6 +222,8 @@ WindowedSearch<Words, CountsVary>::WindowedSearch(const PackingModel& model)
     deadTests_ = model.SmallestPiece() >= 3 ? 2 : model.SmallestPiece() == 2 ? 1 : 0;
 
     levels_.resize(static_cast<std::size_t>(model.FillCount()) + 2);
+    candidates_.resize(levels_.size() * kindCount_);
+    wideCollect_ = Words == 1 && WideCollectAvailable();
     next_.resize(static_cast<std::size_t>(kindCount_) + 1);
     prev_.resize(static_cast<std::size_t>(kindCount_) + 1);
     remaining_.resize(static_cast<std::size_t>(kindCount_));
@@ -200,6 +243,9 @@ WindowedSearch<Words, CountsVary>::WindowedSearch(const PackingModel& model)
     next_[last] = kindCount_;
     prev_[kindCount_] = last;
     freeCells_ = model.FillCount();
+    for (int g = 0; g < static_cast<int>(model.Group().size()); ++g) {
+        everySymmetry_.push_back(g);
+    }
     ownKeys_.assign(static_cast<std::size_t>(cellCount_), -1);
     imageKeys_.assign(static_cast<std::size_t>(cellCount_), -1);
 }
@@ -267,6 +313,43 @@ void WindowedSearch<Words, CountsVary>::LiftRestricted() {
 }
 
 template <int Words, bool CountsVary>
+void WindowedSearch<Words, CountsVary>::Collect(int depth) {
+    Level& level = levels_[depth];
+    std::uint32_t* out = &candidates_[static_cast<std::size_t>(depth) * kindCount_];
+    const std::uint8_t* lying = &fitting_[static_cast<std::size_t>(level.anchor) * kindCount_];
+    int count;
+    if constexpr (Words == 1) {
+        if (wideCollect_) {
+            count = CollectWide(masks_.front().w, lying, level.window.w[0], next_.data(),
+                                kindCount_, out);
+            level.next = depth * kindCount_;
+            level.end = level.next + count;
+            level.pending = 0;
+            return;
+        }
+    }
+    count = 0;
+    for (int k = next_[kindCount_]; k != kindCount_; k = next_[k]) {
+        const std::uint32_t lies = lying[k];
+        if (lies == 0) {
+            continue;
+        }
+        const Win* masks = &masks_[k * MaxOrientations];
+        std::uint32_t fits = 0;
+        for (int o = 0; o < MaxOrientations; ++o) {
+            fits |= static_cast<std::uint32_t>(masks[o].Disjoint(level.window)) << o;
+        }
+        fits &= lies;
+        if (fits != 0) {
+            out[count++] = static_cast<std::uint32_t>(k) << 8 | fits;
+        }
+    }
+    level.next = depth * kindCount_;
+    level.end = level.next + count;
+    level.pending = 0;
+}
+
+template <int Words, bool CountsVary>
 NodeState WindowedSearch<Words, CountsVary>::NextNode(const Level& level, const Win& mask,
                                                       Level& next) const {
     const Win occupied = level.window | mask;
@@ -285,8 +368,6 @@ NodeState WindowedSearch<Words, CountsVary>::NextNode(const Level& level, const 
         next.window = baseWindows_[anchor];
     }
     next.anchor = anchor;
-    next.kind = kindCount_;
-    next.pending = 0;
     if (deadTests_ >= 1 && next.window.Covers(loneMasks_[anchor])) {
         return NodeState::Dead;
     }
@@ -307,8 +388,7 @@ bool WindowedSearch<Words, CountsVary>::EnterRoot() {
     Level& root = levels_[0];
     root.window = baseWindows_[anchor];
     root.anchor = anchor;
-    root.kind = kindCount_;
-    root.pending = 0;
+    Collect(0);
     return true;
 }
 
@@ -322,11 +402,12 @@ bool WindowedSearch<Words, CountsVary>::Run(int floor, int limit, const Solution
         const Win* mask;
         for (;;) {
             while (level.pending == 0) {
-                level.kind = next_[level.kind];
-                if (level.kind == kindCount_) {
+                if (level.next == level.end) {
                     goto exhausted;
                 }
-                level.pending = FittingNow(level.kind, level);
+                const std::uint32_t entry = candidates_[level.next++];
+                level.kind = static_cast<int>(entry >> 8);
+                level.pending = entry & 0xFF;
             }
             const int orientation = std::countr_zero(level.pending);
             level.pending &= level.pending - 1;
@@ -352,6 +433,7 @@ bool WindowedSearch<Words, CountsVary>::Run(int floor, int limit, const Solution
             } else if (state == NodeState::Open && CountsAllowMore()) {
                 if (depth_ + 1 < limit) {
                     ++depth_;
+                    Collect(depth_);
                     continue;
                 }
                 (*onPrefix)(PrefixOf(depth_ + 1));
@@ -464,14 +546,9 @@ void WindowedSearch<Words, CountsVary>::JudgeSolution(int pieces, FoundSolution&
         return;
     }
     // The symmetries that can map this filling onto one the search also visits.
-    std::vector<int> all;
-    const std::vector<int>* rivals = &all;
+    const std::vector<int>* rivals = &everySymmetry_;
     if (restricted_ >= 0) {
         rivals = &model_.RestrictedPlacements()[restricted_].keepers;
-    } else {
-        for (int g = 0; g < static_cast<int>(group.size()); ++g) {
-            all.push_back(g);
-        }
     }
     int selfImages = 1;
     if (rivals->size() > 1) {
@@ -570,6 +647,7 @@ NodeState WindowedSearch<Words, CountsVary>::ApplyPrefix(const SubtreePrefix& pr
             return d + 1 == prefix.depth ? state : NodeState::Dead;
         }
     }
+    Collect(depth_);
     return NodeState::Open;
 }
 

@@ -32,7 +32,19 @@ std::vector<ClassCase> ClassCases() {
     for (PieceSpec& piece : pentominoesOptional) {
         piece.minCopies = 0;
     }
+    // A board as large as wide windows need, but with few cells: its top row and left column.
+    const auto corner = [](int side) {
+        std::string column(side, '.');
+        column[0] = '#';
+        std::vector<std::string> rows(side, column);
+        rows[0] = std::string(side, '#');
+        return BoardFromPicture(rows);
+    };
+    const std::vector<PieceSpec> straights = {PieceFromPicture("I", {"#####"}, 0, any),
+                                              PieceFromPicture("J", {"###"}, 0, any)};
     return {
+        {"TwoWordWindowsOnACorner", Puzzle(corner(16), straights)},
+        {"FourWordWindowsOnACorner", Puzzle(corner(33), straights)},
         {"DominoesOn4x4", Puzzle(Rectangle(4, 4), {domino}), true},
         {"DominoesOnARing", Puzzle(BoardFromPicture({"###", "#x#", "###"}), {domino}), true},
         {"FreeTetrominoesOn4x4", Puzzle(Rectangle(4, 4), FreeTetrominoes(0, any)), true},
