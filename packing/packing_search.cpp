@@ -15,6 +15,9 @@ namespace fondix::packing {
 
 namespace {
 
+// Trials between two looks at the stop flag, less one.
+constexpr std::uint64_t StopCheckMask = (1u << 14) - 1;
+
 // Where a placement leaves the search.
 enum class NodeState { Open, Complete, Dead };
 
@@ -89,7 +92,7 @@ public:
     void SearchAll(const SolutionSink& sink) override;
     void EnumeratePrefixes(int depth,
                            const std::function<void(const SubtreePrefix&)>& onPrefix) override;
-    void SearchSubtree(const SubtreePrefix& prefix, const SolutionSink& sink) override;
+    bool SearchSubtree(const SubtreePrefix& prefix, const SolutionSink& sink) override;
     double EstimateSubtree(const SubtreePrefix& prefix, int probes, std::uint64_t seed) override;
 
 private:
@@ -417,6 +420,10 @@ bool WindowedSearch<Words, CountsVary>::Run(int floor, int limit, const Solution
         }
 
         ++counts_.trials;
+        if ((counts_.trials & StopCheckMask) == 0 && stop_ != nullptr &&
+            stop_->load(std::memory_order_relaxed)) {
+            return false;
+        }
         Take(level.kind);
         {
             Level& next = levels_[depth_ + 1];
@@ -581,9 +588,11 @@ void WindowedSearch<Words, CountsVary>::SearchAll(const SolutionSink& sink) {
         PlaceRestricted(index);
         ++counts_.trials;
         const bool goOn = searchFromRoot();
-        LiftRestricted();
         if (!goOn) {
             Unwind(0);
+        }
+        LiftRestricted();
+        if (!goOn) {
             return;
         }
     }
@@ -661,20 +670,23 @@ void WindowedSearch<Words, CountsVary>::UndoPrefix(const SubtreePrefix& prefix, 
 }
 
 template <int Words, bool CountsVary>
-void WindowedSearch<Words, CountsVary>::SearchSubtree(const SubtreePrefix& prefix,
+bool WindowedSearch<Words, CountsVary>::SearchSubtree(const SubtreePrefix& prefix,
                                                       const SolutionSink& sink) {
     const NodeState state = ApplyPrefix(prefix);
     const int floor = depth_;
+    bool finished = true;
     if (state == NodeState::Complete) {
         if (CountsComplete()) {
-            Report(floor, sink);
+            finished = Report(floor, sink);
         }
     } else if (state == NodeState::Open && CountsAllowMore()) {
-        if (!Run(floor, INT_MAX, &sink, nullptr)) {
+        finished = Run(floor, INT_MAX, &sink, nullptr);
+        if (!finished) {
             Unwind(floor);
         }
     }
     UndoPrefix(prefix, floor);
+    return finished;
 }
 
 template <int Words, bool CountsVary>

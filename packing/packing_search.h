@@ -2,6 +2,7 @@
 
 #include "packing_model.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -68,8 +69,13 @@ public:
     virtual void EnumeratePrefixes(int depth,
                                    const std::function<void(const SubtreePrefix&)>& onPrefix) = 0;
     // Searches the subtree below a prefix that EnumeratePrefixes reported, without counting the
-    // prefix's trials again. Stops early when the sink returns false.
-    virtual void SearchSubtree(const SubtreePrefix& prefix, const SolutionSink& sink) = 0;
+    // prefix's trials again. Stops early when the sink returns false or the stop flag is set;
+    // returns false then.
+    virtual bool SearchSubtree(const SubtreePrefix& prefix, const SolutionSink& sink) = 0;
+
+    // A flag that another thread may set to stop a search soon (it is looked at every few
+    // thousand trials); null for none.
+    void WatchStop(const std::atomic<bool>* stop) { stop_ = stop; }
 
     // Estimates the trials of the subtree below a prefix by random descents (Knuth's estimator):
     // each descent multiplies the numbers of choices on its way down.
@@ -80,6 +86,7 @@ public:
 
 protected:
     SearchCounts counts_;
+    const std::atomic<bool>* stop_ = nullptr;
 };
 
 } // namespace fondix::packing

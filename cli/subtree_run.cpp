@@ -1,0 +1,220 @@
+#include "subtree_run.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <numeric>
+#include <thread>
+
+namespace fondix::cli {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The tasks' state, shared by the workers and the merging thread under one lock.
+struct Board {
+    std::mutex mutex;
+    std::condition_variable mergeWake;  // the merging thread: something to merge or report
+    std::condition_variable workerWake; // workers held back by the lookahead
+    std::vector<char> done;             // by position in the task list
+    std::vector<std::size_t> finishedQueue;
+    std::size_t finished = 0;
+    std::size_t mergedUpTo = 0; // positions below it are merged
+    bool cancel = false;
+};
+
+} // namespace
+
+RunSummary RunSubtrees(SubtreeJob& job, const RunSettings& settings) {
+    std::vector<std::size_t> tasks = settings.tasks;
+    if (tasks.empty()) {
+        tasks.resize(job.TaskCount());
+        std::iota(tasks.begin(), tasks.end(), std::size_t{0});
+    }
+    const std::size_t count = tasks.size();
+    std::vector<TaskOutcome> outcomes(count);
+    std::vector<const TaskOutcome*> knownOutcomes(count, nullptr);
+    Board board;
+    board.done.assign(count, 0);
+    std::size_t toSearch = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (settings.known) {
+            knownOutcomes[i] = settings.known(tasks[i]);
+        }
+        if (knownOutcomes[i] != nullptr) {
+            board.done[i] = 1;
+            ++board.finished;
+        } else {
+            ++toSearch;
+        }
+    }
+
+    // Every wake-up of the merging thread takes a core from a worker for a while, so it is woken
+    // only when it must act: at the end, after each task when it must merge promptly, and now
+    // and then when it has something to show or record.
+    const bool wakeEachTask = settings.mergePromptly || settings.lookahead > 0;
+    const bool poll = static_cast<bool>(settings.progress) || static_cast<bool>(settings.onTick) ||
+                      static_cast<bool>(settings.onFinished) || settings.interrupt != nullptr;
+    std::atomic<std::size_t> nextPosition{0};
+
+    auto work = [&](TaskWorker& worker) {
+        for (;;) {
+            const std::size_t i = nextPosition.fetch_add(1);
+            if (i >= count) {
+                break;
+            }
+            if (knownOutcomes[i] != nullptr) {
+                continue;
+            }
+            if (settings.lookahead > 0) {
+                std::unique_lock<std::mutex> lock(board.mutex);
+                board.workerWake.wait(lock, [&] {
+                    return board.cancel || i < board.mergedUpTo + settings.lookahead;
+                });
+            }
+            {
+                std::lock_guard<std::mutex> lock(board.mutex);
+                if (board.cancel) {
+                    break;
+                }
+            }
+            if (!worker.Run(tasks[i], outcomes[i])) {
+                break; // interrupted
+            }
+            bool notify;
+            {
+                std::lock_guard<std::mutex> lock(board.mutex);
+                board.done[i] = 1;
+                board.finishedQueue.push_back(i);
+                notify = ++board.finished == count || wakeEachTask;
+            }
+            if (notify) {
+                board.mergeWake.notify_one();
+            }
+        }
+    };
+    // Workers are made here, on the calling thread: engines may share what it built.
+    const int threadCount = std::max(
+        1, std::min<int>(settings.jobs, static_cast<int>(std::max<std::size_t>(1, toSearch))));
+    std::vector<std::unique_ptr<TaskWorker>> workers;
+    std::vector<std::thread> threads;
+    if (toSearch > 0) {
+        for (int t = 0; t < threadCount; ++t) {
+            workers.push_back(job.MakeWorker());
+        }
+        for (auto& worker : workers) {
+            threads.emplace_back(work, std::ref(*worker));
+        }
+    }
+
+    std::vector<double> weights;
+    double weightTotal = 0;
+    if (settings.progress) {
+        const std::vector<double> all = job.TaskWeights();
+        for (const std::size_t task : tasks) {
+            weights.push_back(task < all.size() ? all[task] : 0.0);
+        }
+        weightTotal = std::accumulate(weights.begin(), weights.end(), 0.0);
+    }
+    double doneWeight = 0;
+    std::uint64_t doneTrials = 0;
+    std::vector<char> counted(count, 0);
+    const auto countFinished = [&](std::size_t i, const TaskOutcome& outcome) {
+        if (!counted[i]) {
+            counted[i] = 1;
+            doneTrials += outcome.trials;
+            if (!weights.empty()) {
+                doneWeight += weights[i];
+            }
+        }
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        if (knownOutcomes[i] != nullptr) {
+            countFinished(i, *knownOutcomes[i]);
+        }
+    }
+
+    RunSummary summary;
+    auto lastTick = Clock::now();
+    std::size_t next = 0; // the first position not merged yet
+    std::vector<std::size_t> newlyFinished;
+    while (next < count && !summary.stoppedEarly) {
+        std::size_t ready = next;
+        {
+            std::unique_lock<std::mutex> lock(board.mutex);
+            const auto mustAct = [&] {
+                return board.finished == count || (wakeEachTask && board.done[next]);
+            };
+            if (poll) {
+                board.mergeWake.wait_for(lock, std::chrono::milliseconds(100), mustAct);
+            } else {
+                board.mergeWake.wait(lock, mustAct);
+            }
+            newlyFinished.swap(board.finishedQueue);
+            while (ready < count && board.done[ready]) {
+                ++ready;
+            }
+        }
+        // A finished task's outcome no longer changes: it is read without the lock.
+        for (const std::size_t i : newlyFinished) {
+            countFinished(i, outcomes[i]);
+            if (settings.onFinished) {
+                settings.onFinished(tasks[i], outcomes[i]);
+            }
+        }
+        newlyFinished.clear();
+        for (; next < ready && !summary.stoppedEarly; ++next) {
+            const TaskOutcome& outcome =
+                knownOutcomes[next] != nullptr ? *knownOutcomes[next] : outcomes[next];
+            if (!job.Merge(tasks[next], outcome)) {
+                summary.stoppedEarly = true;
+            }
+            if (knownOutcomes[next] == nullptr) {
+                outcomes[next] = TaskOutcome{}; // merged: its memory is free again
+            }
+        }
+        if (settings.lookahead > 0) {
+            {
+                std::lock_guard<std::mutex> lock(board.mutex);
+                board.mergedUpTo = next;
+            }
+            board.workerWake.notify_all();
+        }
+        if (settings.progress) {
+            const double fraction = weightTotal > 0 ? doneWeight / weightTotal : 0.0;
+            settings.progress(std::min(fraction, 1.0), settings.baseTrials + doneTrials);
+        }
+        if (settings.onTick && std::chrono::duration<double>(Clock::now() - lastTick).count() >=
+                                   settings.tickSeconds) {
+            settings.onTick();
+            lastTick = Clock::now();
+        }
+        if (settings.interrupt != nullptr && settings.interrupt->load() && next < count) {
+            summary.interrupted = true;
+            break;
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(board.mutex);
+        board.cancel = true;
+    }
+    board.workerWake.notify_all();
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    // Tasks that finished after the last look still count as finished work for a checkpoint.
+    if (settings.onFinished) {
+        for (const std::size_t i : board.finishedQueue) {
+            settings.onFinished(tasks[i], outcomes[i]);
+        }
+    }
+    summary.merged = next;
+    if (settings.progress && !summary.interrupted) {
+        settings.progress(1.0, settings.baseTrials + doneTrials);
+    }
+    return summary;
+}
+
+} // namespace fondix::cli
