@@ -86,6 +86,20 @@ std::vector<int> PackingModel::PlacementCells(int kind, int orientation, int anc
     return cells;
 }
 
+bool PackingModel::LiesOnBoard(int kind, int orientation, int anchor) const {
+    const Orientation& placed = kinds_[kind].orientations[orientation];
+    const int anchorRow = anchor % rows_;
+    const int anchorCol = anchor / rows_;
+    for (const GridCell& cell : placed.shape) {
+        const int row = anchorRow + cell.row - placed.firstRow;
+        const int col = anchorCol + cell.col;
+        if (row < 0 || row >= rows_ || col >= cols_ || !IsFill(CellIndex(row, col))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void PackingModel::BuildKinds() {
     long long exactArea = 0;
     smallestPiece_ = INT_MAX;
@@ -134,22 +148,11 @@ void PackingModel::BuildKinds() {
         if (!IsFill(anchor)) {
             continue;
         }
-        const int anchorRow = anchor % rows_;
-        const int anchorCol = anchor / rows_;
         for (int k = 0; k < kindCount; ++k) {
             const std::vector<Orientation>& orientations = kinds_[k].orientations;
             for (int o = 0; o < static_cast<int>(orientations.size()); ++o) {
-                const Orientation& orientation = orientations[o];
-                bool fits = true;
-                for (const GridCell& cell : orientation.shape) {
-                    const int row = anchorRow + cell.row - orientation.firstRow;
-                    const int col = anchorCol + cell.col;
-                    if (row < 0 || row >= rows_ || col >= cols_ || !IsFill(CellIndex(row, col))) {
-                        fits = false;
-                        break;
-                    }
-                }
-                if (fits) {
+                if (LiesOnBoard(k, o, anchor)) {
+                    const Orientation& orientation = orientations[o];
                     fitting_[static_cast<std::size_t>(anchor) * kindCount + k] |= 1u << o;
                     widestSpan = std::max(widestSpan, orientation.span);
                 }

@@ -95,6 +95,9 @@ public:
 
     // Cells of a placement, ascending.
     std::vector<int> PlacementCells(int kind, int orientation, int anchor) const;
+    // Whether the placement lies wholly on cells to fill. (Index offsets alone can wrap from the
+    // bottom of a column to the top of the next.)
+    bool LiesOnBoard(int kind, int orientation, int anchor) const;
 
 private:
     void LayOutGrid();

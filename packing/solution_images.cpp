@@ -22,7 +22,7 @@ PlacedPiece PieceOn(const PackingModel& model, int kind, const std::vector<int>&
     const int anchor = cells.front();
     const int orientations = static_cast<int>(model.Kind(kind).orientations.size());
     for (int o = 0; o < orientations; ++o) {
-        if (model.PlacementCells(kind, o, anchor) == cells) {
+        if (model.LiesOnBoard(kind, o, anchor) && model.PlacementCells(kind, o, anchor) == cells) {
             return {kind, o, anchor};
         }
     }
