@@ -4,6 +4,7 @@
 #include "brute_force_tilings.h"
 #include "packing_search.h"
 #include "puzzle_check.h"
+#include "solution_images.h"
 #include "spec_builders.h"
 
 #include <gtest/gtest.h>
@@ -88,20 +89,35 @@ TEST_P(ClassCountTest, MatchesTheBruteForceGrouping) {
 
     const PackingModel model(puzzle);
     auto search = PackingSearch::Create(model);
-    std::set<std::vector<std::pair<int, std::vector<int>>>> representatives;
+    using Cells = std::vector<std::pair<int, std::vector<int>>>;
+    const auto cellsOf = [&](const Filling& filling) {
+        Cells pieces;
+        for (const PlacedPiece& piece : filling) {
+            EXPECT_TRUE(model.LiesOnBoard(piece.kind, piece.orientation, piece.anchor));
+            pieces.push_back(
+                {piece.kind, model.PlacementCells(piece.kind, piece.orientation, piece.anchor)});
+        }
+        std::sort(pieces.begin(), pieces.end());
+        return pieces;
+    };
+    std::set<Cells> representatives;
+    std::set<Cells> everyFilling; // the representatives' classes, listed out
+    std::uint64_t listed = 0;
     search->SearchAll([&](const FoundSolution& found) {
         if (found.representative) {
-            std::vector<std::pair<int, std::vector<int>>> pieces;
-            for (int p = 0; p < found.pieceCount; ++p) {
-                const PlacedPiece& piece = found.pieces[p];
-                pieces.push_back({piece.kind, model.PlacementCells(piece.kind, piece.orientation,
-                                                                   piece.anchor)});
+            const Filling solution(found.pieces, found.pieces + found.pieceCount);
+            representatives.insert(cellsOf(solution));
+            const std::vector<Filling> images = ClassOf(model, solution);
+            EXPECT_EQ(images.size(), found.classSize);
+            for (const Filling& image : images) {
+                everyFilling.insert(cellsOf(image));
+                ++listed;
             }
-            std::sort(pieces.begin(), pieces.end());
-            representatives.insert(pieces);
         }
         return true;
     });
+    EXPECT_EQ(listed, expected.all);
+    EXPECT_EQ(everyFilling.size(), expected.all) << "the classes list every filling once";
     EXPECT_EQ(search->Counts().all, expected.all);
     EXPECT_EQ(search->Counts().distinct, expected.classes);
     // One filling reported for each class, and never the same one twice.
