@@ -17,6 +17,9 @@ struct PlacedPiece {
     int anchor = 0;
 };
 
+// The pieces of a filling.
+using Filling = std::vector<PlacedPiece>;
+
 // A complete filling, as the search reports it.
 struct FoundSolution {
     const PlacedPiece* pieces = nullptr; // in the order they were placed

@@ -7,8 +7,6 @@
 
 namespace fondix::packing {
 
-using Filling = std::vector<PlacedPiece>;
-
 // The fillings of a solution's class: the solution itself first, then its different images under
 // the puzzle's symmetries in the group's order, each with its pieces by first cell.
 std::vector<Filling> ClassOf(const PackingModel& model, const Filling& solution);

@@ -1,0 +1,168 @@
+#include "packing_job.h"
+
+#include "solution_images.h"
+
+#include <cstring>
+#include <numeric>
+
+namespace fondix::cli {
+
+namespace {
+
+using packing::FoundSolution;
+using packing::PlacedPiece;
+
+// A kept solution in a task's outcome: the task's counts when it was found, then its pieces.
+struct RecordHead {
+    std::uint64_t trials;
+    std::uint64_t all;
+    std::uint64_t distinct;
+    std::uint32_t pieces;
+};
+
+void AppendRecord(TaskOutcome& outcome, const packing::SearchCounts& counts,
+                  const packing::Filling& filling) {
+    const RecordHead head{counts.trials, counts.all, counts.distinct,
+                          static_cast<std::uint32_t>(filling.size())};
+    std::vector<std::uint8_t> bytes(sizeof head + filling.size() * sizeof(PlacedPiece));
+    std::memcpy(bytes.data(), &head, sizeof head);
+    std::memcpy(bytes.data() + sizeof head, filling.data(), filling.size() * sizeof(PlacedPiece));
+    outcome.AddRecord(bytes.data(), bytes.size(), counts.trials);
+}
+
+RecordHead ReadRecord(const std::uint8_t* bytes, packing::Filling& filling) {
+    RecordHead head;
+    std::memcpy(&head, bytes, sizeof head);
+    filling.resize(head.pieces);
+    std::memcpy(filling.data(), bytes + sizeof head, head.pieces * sizeof(PlacedPiece));
+    return head;
+}
+
+// A 64-bit mix of two values, for per-task seeds that do not depend on the order of work.
+std::uint64_t Mix(std::uint64_t a, std::uint64_t b) {
+    std::uint64_t z = a * 0x9e3779b97f4a7c15ULL + b + 0x632be59bd9b4e019ULL;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+} // namespace
+
+class PackingJob::Worker : public TaskWorker {
+public:
+    explicit Worker(const PackingJob& job)
+        : job_(job), search_(packing::PackingSearch::Create(job.model_)) {
+        search_->WatchStop(job.settings_.interrupt);
+    }
+
+    bool Run(std::size_t task, TaskOutcome& outcome) override {
+        search_->ResetCounts();
+        const KeptSolutions kept = job_.settings_.kept;
+        const bool keep = kept != KeptSolutions::None || job_.settings_.firstN > 0;
+        const bool finished =
+            search_->SearchSubtree(job_.prefixes_[task], [&](const FoundSolution& found) {
+                if (keep && found.representative) {
+                    const packing::Filling filling(found.pieces, found.pieces + found.pieceCount);
+                    if (kept == KeptSolutions::All && job_.model_.RestrictedKind() >= 0) {
+                        for (const packing::Filling& image :
+                             packing::ClassOf(job_.model_, filling)) {
+                            AppendRecord(outcome, search_->Counts(), image);
+                        }
+                    } else {
+                        AppendRecord(outcome, search_->Counts(), filling);
+                    }
+                } else if (keep && kept == KeptSolutions::All) {
+                    // Without a restricted piece the search meets every filling itself.
+                    AppendRecord(outcome, search_->Counts(),
+                                 packing::Filling(found.pieces, found.pieces + found.pieceCount));
+                }
+                return true;
+            });
+        const packing::SearchCounts& counts = search_->Counts();
+        outcome.trials = counts.trials;
+        outcome.all = counts.all;
+        outcome.distinct = counts.distinct;
+        return finished;
+    }
+
+private:
+    const PackingJob& job_;
+    std::unique_ptr<packing::PackingSearch> search_;
+};
+
+PackingJob::PackingJob(const packing::PackingModel& model, const PackingJobSettings& settings,
+                       FillingSink sink)
+    : model_(model), settings_(settings), sink_(std::move(sink)) {}
+
+void PackingJob::Split() {
+    // Deeper until there are enough tasks; a level that adds none means the tree ends there.
+    std::size_t previous = 0;
+    for (int depth = 1; depth <= packing::SubtreePrefix::MaxDepth; ++depth) {
+        auto splitter = packing::PackingSearch::Create(model_);
+        std::vector<packing::SubtreePrefix> prefixes;
+        splitter->EnumeratePrefixes(
+            depth, [&](const packing::SubtreePrefix& p) { prefixes.push_back(p); });
+        prefixes_ = std::move(prefixes);
+        splitDepth_ = depth;
+        splitTrials_ = splitter->Counts().trials;
+        counts_ = {};
+        counts_.trials = splitTrials_;
+        if (prefixes_.size() >= settings_.targetTasks || prefixes_.size() == previous) {
+            break;
+        }
+        previous = prefixes_.size();
+    }
+    estimates_.clear();
+}
+
+std::unique_ptr<TaskWorker> PackingJob::MakeWorker() {
+    return std::make_unique<Worker>(*this);
+}
+
+bool PackingJob::Merge(std::size_t /*task*/, const TaskOutcome& outcome) {
+    packing::Filling filling;
+    for (std::size_t k = 0; k < outcome.RecordCount(); ++k) {
+        std::size_t size = 0;
+        const RecordHead head = ReadRecord(outcome.Record(k, size), filling);
+        if (settings_.kept != KeptSolutions::None) {
+            sink_(filling);
+        }
+        ++kept_;
+        if (settings_.firstN > 0 && kept_ >= settings_.firstN) {
+            // The counts a single search shows at this solution.
+            counts_.trials += head.trials;
+            counts_.all += head.all;
+            counts_.distinct += head.distinct;
+            reachedFirstN_ = true;
+            return false;
+        }
+    }
+    counts_.trials += outcome.trials;
+    counts_.all += outcome.all;
+    counts_.distinct += outcome.distinct;
+    return true;
+}
+
+const std::vector<double>& PackingJob::TaskEstimates() {
+    if (estimates_.size() != prefixes_.size()) {
+        auto estimator = packing::PackingSearch::Create(model_);
+        estimates_.clear();
+        for (std::size_t i = 0; i < prefixes_.size(); ++i) {
+            // At least the task's own node, so that no task weighs nothing.
+            estimates_.push_back(1.0 + estimator->EstimateSubtree(prefixes_[i], settings_.probes,
+                                                                  Mix(settings_.seed, i)));
+        }
+    }
+    return estimates_;
+}
+
+std::vector<double> PackingJob::TaskWeights() {
+    std::vector<double> weights = TaskEstimates();
+    const double total = std::accumulate(weights.begin(), weights.end(), 0.0);
+    for (double& weight : weights) {
+        weight /= total;
+    }
+    return weights;
+}
+
+} // namespace fondix::cli

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "packing_search.h"
+#include "subtree_run.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace fondix::cli {
+
+// Which solutions a run of the general engine hands on.
+enum class KeptSolutions {
+    None,
+    Representatives, // one of each class
+    All,             // every filling: each class listed out
+};
+
+struct PackingJobSettings {
+    KeptSolutions kept = KeptSolutions::None;
+    std::uint64_t firstN = 0;       // end after this many solutions (of those kept); 0: all
+    std::size_t targetTasks = 1024; // the first levels are walked until there are this many
+    const std::atomic<bool>* interrupt = nullptr;
+    std::uint64_t seed = 1; // for the estimator's random descents
+    int probes = 8;         // descents per task for the work estimate
+};
+
+// Receives the kept solutions in search order.
+using FillingSink = std::function<void(const packing::Filling& filling)>;
+
+// A run of the general engine split into subtrees: the first levels are walked on the calling
+// thread, the subtrees below are the tasks.
+class PackingJob : public SubtreeJob {
+public:
+    PackingJob(const packing::PackingModel& model, const PackingJobSettings& settings,
+               FillingSink sink);
+
+    // Walks the first levels deep enough for the target number of tasks.
+    void Split();
+
+    std::size_t TaskCount() const override { return prefixes_.size(); }
+    std::unique_ptr<TaskWorker> MakeWorker() override;
+    bool Merge(std::size_t task, const TaskOutcome& outcome) override;
+    std::vector<double> TaskWeights() override;
+
+    // The estimated trials of each task (the weights before they are scaled).
+    const std::vector<double>& TaskEstimates();
+
+    const std::vector<packing::SubtreePrefix>& Prefixes() const { return prefixes_; }
+    int SplitDepth() const { return splitDepth_; }
+    std::uint64_t SplitTrials() const { return splitTrials_; }
+    // The run's counts so far: the first levels and every task merged.
+    const packing::SearchCounts& Counts() const { return counts_; }
+    std::uint64_t Kept() const { return kept_; }
+    bool ReachedFirstN() const { return reachedFirstN_; }
+
+private:
+    class Worker;
+
+    const packing::PackingModel& model_;
+    PackingJobSettings settings_;
+    FillingSink sink_;
+    std::vector<packing::SubtreePrefix> prefixes_;
+    std::vector<double> estimates_;
+    int splitDepth_ = 0;
+    std::uint64_t splitTrials_ = 0;
+    packing::SearchCounts counts_;
+    std::uint64_t kept_ = 0;
+    bool reachedFirstN_ = false;
+};
+
+} // namespace fondix::cli
