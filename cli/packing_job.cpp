@@ -2,7 +2,6 @@
 
 #include "solution_images.h"
 
-#include <cstring>
 #include <numeric>
 
 namespace fondix::cli {
@@ -12,30 +11,70 @@ namespace {
 using packing::FoundSolution;
 using packing::PlacedPiece;
 
-// A kept solution in a task's outcome: the task's counts when it was found, then its pieces.
+// A kept solution in a task's outcome: the task's counts when it was found, then its pieces,
+// every number little-endian, so that checkpoints and shard files read alike on every machine.
 struct RecordHead {
-    std::uint64_t trials;
-    std::uint64_t all;
-    std::uint64_t distinct;
-    std::uint32_t pieces;
+    std::uint64_t trials = 0;
+    std::uint64_t all = 0;
+    std::uint64_t distinct = 0;
 };
+
+void Put(std::vector<std::uint8_t>& bytes, std::uint64_t value, int size) {
+    for (int i = 0; i < size; ++i) {
+        bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    }
+}
+
+std::uint64_t Get(const std::uint8_t*& at, int size) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < size; ++i) {
+        value |= std::uint64_t{at[i]} << (8 * i);
+    }
+    at += size;
+    return value;
+}
 
 void AppendRecord(TaskOutcome& outcome, const packing::SearchCounts& counts,
                   const packing::Filling& filling) {
-    const RecordHead head{counts.trials, counts.all, counts.distinct,
-                          static_cast<std::uint32_t>(filling.size())};
-    std::vector<std::uint8_t> bytes(sizeof head + filling.size() * sizeof(PlacedPiece));
-    std::memcpy(bytes.data(), &head, sizeof head);
-    std::memcpy(bytes.data() + sizeof head, filling.data(), filling.size() * sizeof(PlacedPiece));
+    std::vector<std::uint8_t> bytes;
+    Put(bytes, counts.trials, 8);
+    Put(bytes, counts.all, 8);
+    Put(bytes, counts.distinct, 8);
+    for (const PlacedPiece& piece : filling) {
+        Put(bytes, static_cast<std::uint64_t>(piece.kind), 2);
+        Put(bytes, static_cast<std::uint64_t>(piece.orientation), 1);
+        Put(bytes, static_cast<std::uint64_t>(piece.anchor), 2);
+    }
     outcome.AddRecord(bytes.data(), bytes.size(), counts.trials);
 }
 
-RecordHead ReadRecord(const std::uint8_t* bytes, packing::Filling& filling) {
-    RecordHead head;
-    std::memcpy(&head, bytes, sizeof head);
-    filling.resize(head.pieces);
-    std::memcpy(filling.data(), bytes + sizeof head, head.pieces * sizeof(PlacedPiece));
-    return head;
+constexpr std::size_t HeadBytes = 24;
+constexpr std::size_t PieceBytes = 5;
+
+// False when the bytes are no record of this model's pieces (a damaged or foreign file).
+bool ReadRecord(const packing::PackingModel& model, const std::uint8_t* bytes, std::size_t size,
+                RecordHead& head, packing::Filling& filling) {
+    if (size < HeadBytes || (size - HeadBytes) % PieceBytes != 0) {
+        return false;
+    }
+    const std::uint8_t* at = bytes;
+    head.trials = Get(at, 8);
+    head.all = Get(at, 8);
+    head.distinct = Get(at, 8);
+    filling.clear();
+    for (std::size_t k = 0; k < (size - HeadBytes) / PieceBytes; ++k) {
+        PlacedPiece piece;
+        piece.kind = static_cast<int>(Get(at, 2));
+        piece.orientation = static_cast<int>(Get(at, 1));
+        piece.anchor = static_cast<int>(Get(at, 2));
+        if (piece.kind >= model.KindCount() || piece.anchor >= model.CellCount() ||
+            piece.orientation >= static_cast<int>(model.Kind(piece.kind).orientations.size()) ||
+            !model.LiesOnBoard(piece.kind, piece.orientation, piece.anchor)) {
+            return false;
+        }
+        filling.push_back(piece);
+    }
+    return true;
 }
 
 // A 64-bit mix of two values, for per-task seeds that do not depend on the order of work.
@@ -123,7 +162,12 @@ bool PackingJob::Merge(std::size_t /*task*/, const TaskOutcome& outcome) {
     packing::Filling filling;
     for (std::size_t k = 0; k < outcome.RecordCount(); ++k) {
         std::size_t size = 0;
-        const RecordHead head = ReadRecord(outcome.Record(k, size), filling);
+        const std::uint8_t* bytes = outcome.Record(k, size);
+        RecordHead head;
+        if (!ReadRecord(model_, bytes, size, head, filling)) {
+            damaged_ = true;
+            return false;
+        }
         if (settings_.kept != KeptSolutions::None) {
             sink_(filling);
         }

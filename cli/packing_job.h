@@ -55,6 +55,9 @@ public:
     const packing::SearchCounts& Counts() const { return counts_; }
     std::uint64_t Kept() const { return kept_; }
     bool ReachedFirstN() const { return reachedFirstN_; }
+    // Whether a merged outcome held a solution that is not one of this puzzle's (it came from
+    // a damaged file); the merge stopped there.
+    bool MetDamagedRecord() const { return damaged_; }
 
 private:
     class Worker;
@@ -69,6 +72,7 @@ private:
     packing::SearchCounts counts_;
     std::uint64_t kept_ = 0;
     bool reachedFirstN_ = false;
+    bool damaged_ = false;
 };
 
 } // namespace fondix::cli

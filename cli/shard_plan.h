@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace fondix::cli {
+
+// How a run's tasks are dealt to N shards.
+struct ShardPlan {
+    std::vector<std::vector<std::size_t>> tasks; // each shard's tasks, ascending
+    std::vector<double> load;                    // each shard's estimated work
+    // The largest shard's estimated work over the mean: 1 for a perfect deal.
+    double Spread() const;
+};
+
+// Deals the tasks to `shards` shards so that each gets about the same estimated work: the
+// largest tasks first, each to the shard with the least work so far (ties to the lower task and
+// the lower shard). The deal depends on the estimates alone, so every shard of a run computes
+// the same one.
+ShardPlan DealTasks(const std::vector<double>& estimates, int shards);
+
+} // namespace fondix::cli
