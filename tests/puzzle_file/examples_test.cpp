@@ -1,5 +1,5 @@
 #include "builtin_puzzles.h"
-#include "format_limits.h"
+#include "example_files.h"
 #include "named_piece_sets.h"
 #include "puzzle_reader.h"
 #include "puzzle_writer.h"
@@ -9,22 +9,16 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace fondix::puzzle_file {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path ExamplesDir = FONDIX_EXAMPLES_DIR;
+using testing::ExampleFiles;
+using testing::TextOf;
 
-std::string TextOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+const fs::path ExamplesDir = FONDIX_EXAMPLES_DIR;
 
 packing::PuzzleSpec ReadExample(const std::string& name) {
     const ReadResult result = ReadPuzzleFile((ExamplesDir / name).string());
@@ -64,15 +58,13 @@ int FillCells(const packing::PuzzleSpec& puzzle) {
 }
 
 TEST(Examples, EveryExampleReadsAndSaysWhatItIsInAComment) {
-    int files = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(ExamplesDir)) {
-        ASSERT_EQ(entry.path().extension(), FileExtension) << entry.path();
-        const ReadResult result = ReadPuzzleFile(entry.path().string());
+    const std::vector<fs::path> files = ExampleFiles();
+    for (const fs::path& file : files) {
+        const ReadResult result = ReadPuzzleFile(file.string());
         EXPECT_TRUE(result) << result.error.Text();
-        EXPECT_EQ(TextOf(entry.path()).rfind("# ", 0), 0u) << entry.path();
-        ++files;
+        EXPECT_EQ(TextOf(file).rfind("# ", 0), 0u) << file;
     }
-    EXPECT_GT(files, BuiltinPuzzleCount);
+    EXPECT_GT(files.size(), static_cast<std::size_t>(BuiltinPuzzleCount));
 }
 
 TEST(Examples, BuiltinPuzzleFilesAreWhatTheWriterWrites) {
@@ -141,24 +133,24 @@ std::int64_t TilingsInAllSaid(const std::string& text) {
 
 TEST(Examples, TheTilingCountsInTheCommentsAreRight) {
     int checked = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(ExamplesDir)) {
-        const std::int64_t said = TilingsInAllSaid(TextOf(entry.path()));
+    for (const fs::path& file : ExampleFiles()) {
+        const std::int64_t said = TilingsInAllSaid(TextOf(file));
         if (said < 0) {
             continue;
         }
-        const ReadResult result = ReadPuzzleFile(entry.path().string());
+        const ReadResult result = ReadPuzzleFile(file.string());
         ASSERT_TRUE(result) << result.error.Text();
-        EXPECT_EQ(testing::CountTilings(*result.puzzle), said) << entry.path();
+        EXPECT_EQ(testing::CountTilings(*result.puzzle), said) << file;
         ++checked;
     }
     EXPECT_EQ(checked, 3) << "the tetromino and domino tilings";
 }
 
 TEST(Examples, EveryExampleHasASolution) {
-    for (const fs::directory_entry& entry : fs::directory_iterator(ExamplesDir)) {
-        const ReadResult result = ReadPuzzleFile(entry.path().string());
+    for (const fs::path& file : ExampleFiles()) {
+        const ReadResult result = ReadPuzzleFile(file.string());
         ASSERT_TRUE(result) << result.error.Text();
-        EXPECT_EQ(testing::CountTilings(*result.puzzle, 1), 1) << entry.path();
+        EXPECT_EQ(testing::CountTilings(*result.puzzle, 1), 1) << file;
     }
 }
 

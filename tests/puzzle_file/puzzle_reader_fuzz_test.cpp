@@ -1,29 +1,22 @@
 #include "builtin_puzzles.h"
+#include "example_files.h"
 #include "puzzle_reader.h"
 #include "puzzle_writer.h"
 #include "reader_invariants.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 namespace fondix::puzzle_file {
 namespace {
-
-namespace fs = std::filesystem;
 
 // Starting points that reach every part of the reader: the examples, the built-in puzzles
 // and a file with every kind of line and option.
 std::vector<std::string> Seeds() {
     std::vector<std::string> seeds;
-    for (const fs::directory_entry& entry : fs::directory_iterator(FONDIX_EXAMPLES_DIR)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        seeds.push_back(text.str());
+    for (const std::filesystem::path& file : testing::ExampleFiles()) {
+        seeds.push_back(testing::TextOf(file));
     }
     for (int mode = 0; mode < BuiltinPuzzleCount; ++mode) {
         seeds.push_back(WritePuzzleText(BuiltinPuzzleSpec(mode)));
