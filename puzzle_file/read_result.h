@@ -16,14 +16,19 @@ struct ReadError {
 
     // "file:line:column: message", leaving out the parts that are 0.
     std::string Text() const {
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on ":" + std::string.
         std::string text = file;
         if (line > 0) {
-            text += ":" + std::to_string(line);
+            text += ':';
+            text += std::to_string(line);
             if (column > 0) {
-                text += ":" + std::to_string(column);
+                text += ':';
+                text += std::to_string(column);
             }
         }
-        return text + ": " + message;
+        text += ": ";
+        text += message;
+        return text;
     }
 };
 

@@ -1,0 +1,101 @@
+#include "puzzle_writer.h"
+
+#include "copy_count.h"
+#include "format_limits.h"
+#include "piece_cells.h"
+#include "piece_options.h"
+
+#include <algorithm>
+
+namespace fondix::puzzle_file {
+
+namespace {
+
+using packing::BoardCell;
+using packing::PieceMotion;
+
+constexpr std::string_view Indent = "  ";
+
+char BoardChar(BoardCell cell) {
+    switch (cell) {
+    case BoardCell::Fill:
+        return '#';
+    case BoardCell::Blocked:
+        return 'x';
+    case BoardCell::Outside:
+        break;
+    }
+    return '.';
+}
+
+// The title on one line (a tab may stay), without the blanks the reader drops around it.
+std::string OneLine(const std::string& title) {
+    std::string line = title;
+    for (char& c : line) {
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) {
+            c = ' ';
+        }
+    }
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return {};
+    }
+    return line.substr(first, line.find_last_not_of(" \t") - first + 1);
+}
+
+void WriteBoard(const packing::BoardSpec& board, std::string& text) {
+    text += "board\n";
+    for (int row = 0; row < board.rows; ++row) {
+        text += Indent;
+        for (int col = 0; col < board.cols; ++col) {
+            text += BoardChar(board.At(row, col));
+        }
+        text += '\n';
+    }
+}
+
+void WritePiece(const packing::PieceSpec& piece, std::string& text) {
+    text += "piece " + piece.name;
+    if (piece.minCopies != 1 || piece.maxCopies != 1) {
+        text += " count ";
+        text += CopyCountText({piece.minCopies, piece.maxCopies});
+    }
+    if (piece.motion != PieceMotion::Free) {
+        text += ' ';
+        text += MotionWord(piece.motion);
+    }
+    text += '\n';
+    const std::vector<packing::GridCell> cells = NormalisedCells(piece.cells);
+    int rows = 0;
+    int cols = 0;
+    for (const packing::GridCell& cell : cells) {
+        rows = std::max(rows, cell.row + 1);
+        cols = std::max(cols, cell.col + 1);
+    }
+    std::vector<std::string> picture(rows, std::string(cols, '.'));
+    for (const packing::GridCell& cell : cells) {
+        picture[cell.row][cell.col] = '#';
+    }
+    for (const std::string& row : picture) {
+        text += std::string(Indent) + row + '\n';
+    }
+}
+
+} // namespace
+
+std::string WritePuzzleText(const packing::PuzzleSpec& puzzle) {
+    std::string text = std::string(FormatName) + " " + std::to_string(FormatVersion) + "\n";
+    const std::string title = OneLine(puzzle.title);
+    if (!title.empty()) {
+        text += "title " + title + "\n";
+    }
+    text += '\n';
+    WriteBoard(puzzle.board, text);
+    for (const packing::PieceSpec& piece : puzzle.pieces) {
+        text += '\n';
+        WritePiece(piece, text);
+    }
+    return text;
+}
+
+} // namespace fondix::puzzle_file
