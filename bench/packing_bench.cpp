@@ -1,0 +1,60 @@
+// The general engine on puzzle files, beside the built-in engine on the same puzzles.
+//
+//   build/bench/fondix_bench --benchmark_filter='Solve/0|PackingSolve'
+
+#include "builtin_puzzles.h"
+#include "packing_search.h"
+#include "puzzle_reader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace fondix;
+
+void RunPacking(benchmark::State& state, const packing::PuzzleSpec& puzzle) {
+    const packing::PackingModel model(puzzle);
+    auto search = packing::PackingSearch::Create(model);
+    for (auto _ : state) {
+        search->ResetCounts();
+        search->SearchAll({});
+    }
+    const packing::SearchCounts& counts = search->Counts();
+    state.counters["distinct"] = static_cast<double>(counts.distinct);
+    state.counters["all"] = static_cast<double>(counts.all);
+    state.counters["trials/s"] = benchmark::Counter(static_cast<double>(counts.trials),
+                                                    benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// A built-in puzzle written as a file and solved by the general engine: compare with Solve/N.
+void PackingSolveBuiltin(benchmark::State& state) {
+    const int mode = static_cast<int>(state.range(0));
+    state.SetLabel(puzzle_file::BuiltinPuzzleFileName(mode));
+    RunPacking(state, puzzle_file::BuiltinPuzzleSpec(mode));
+}
+BENCHMARK(PackingSolveBuiltin)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+
+// The example files with published counts.
+void PackingSolveExample(benchmark::State& state, const std::string& name) {
+    const puzzle_file::ReadResult read =
+        puzzle_file::ReadPuzzleFile(std::string(FONDIX_EXAMPLES_DIR) + "/" + name);
+    if (!read) {
+        state.SkipWithError(read.error.Text().c_str());
+        return;
+    }
+    state.SetLabel(name);
+    RunPacking(state, *read.puzzle);
+}
+BENCHMARK_CAPTURE(PackingSolveExample, corners, std::string("pentominoes-8x8-corners.fdx"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PackingSolveExample, square, std::string("pentominoes-square-8x8.fdx"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PackingSolveExample, one_sided, std::string("one-sided-pentominoes-3x30.fdx"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PackingSolveExample, tetrominoes, std::string("tetrominoes-4x6.fdx"))
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
