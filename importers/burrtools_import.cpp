@@ -119,7 +119,7 @@ bool BurrToolsReader::ReadNumber(const pugi::xml_node& node, const char* attribu
     const std::optional<long long> number = ParseWholeNumber(found.value(), max);
     if (!number) {
         return Fail(node, std::string("<") + node.name() + "> " + attribute + "=\"" +
-                              found.value() + "\" is not a whole number from 0 to " +
+                              Printable(found.value()) + "\" is not a whole number from 0 to " +
                               std::to_string(max));
     }
     value = *number;
@@ -130,7 +130,7 @@ bool BurrToolsReader::CheckPuzzle(const pugi::xml_node& root) {
     if (std::string_view(root.name()) != "puzzle") {
         return Fail(root,
                     std::string("this is not a BurrTools puzzle: the outermost element is <") +
-                        root.name() + ">, not <puzzle>");
+                        Printable(root.name()) + ">, not <puzzle>");
     }
     long long version = 0;
     if (!ReadNumber(root, "version", MaxCount, version)) {
@@ -229,8 +229,8 @@ bool BurrToolsReader::ReadShape(int id, const char* role, VoxelSpace& space) {
     const pugi::xml_node node = shapes[id];
     VoxelRead read = ReadVoxels(node, packing::MaxBoardCells);
     if (!read.space) {
-        return Fail(node, ShapeLabel(id, node.attribute("name").value()) + " (the " + role +
-                              "): " + read.error);
+        return Fail(node, ShapeLabel(id, Printable(node.attribute("name").value())) + " (the " +
+                              role + "): " + read.error);
     }
     space = std::move(*read.space);
     const std::string label = ShapeLabel(id, space.name);
@@ -401,7 +401,7 @@ puzzle_file::ReadResult BurrToolsReader::Read(const pugi::xml_node& root) {
                                  (problems.size() == 1 ? " problem" : " problems"));
     }
     const pugi::xml_node problem = problems[options.problem - 1];
-    puzzle.title = problem.attribute("name").value();
+    puzzle.title = Printable(problem.attribute("name").value());
     if (!ReadParts(problem) || !ReadColourPairs(problem) || !ReadBoard(problem) || !ReadPieces() ||
         !CheckColours() || !SettleVariableCells()) {
         return failure;

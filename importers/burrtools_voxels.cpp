@@ -38,8 +38,9 @@ VoxelRead ReadVoxels(const pugi::xml_node& voxel, int maxCells) {
         }
         const std::optional<long long> size = ParseWholeNumber(attribute.value(), MaxSide);
         if (!size) {
-            return Failure(std::string("the size ") + names[axis] + "=\"" + attribute.value() +
-                           "\" is not a whole number up to " + std::to_string(MaxSide));
+            return Failure(std::string("the size ") + names[axis] + "=\"" +
+                           Printable(attribute.value()) + "\" is not a whole number up to " +
+                           std::to_string(MaxSide));
         }
         *sizes[axis] = static_cast<int>(*size);
     }
@@ -48,10 +49,10 @@ VoxelRead ReadVoxels(const pugi::xml_node& voxel, int maxCells) {
         return Failure("no 'type' attribute");
     }
     if (std::string_view(type.value()) != "0") {
-        return Failure(std::string("the voxel type \"") + type.value() +
+        return Failure("the voxel type \"" + Printable(type.value()) +
                        "\" is unknown; BurrTools writes type 0");
     }
-    space.name = voxel.attribute("name").value();
+    space.name = Printable(voxel.attribute("name").value());
 
     const std::string_view text = voxel.text().get();
     if (text.empty()) {

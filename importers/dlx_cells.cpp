@@ -146,7 +146,7 @@ std::optional<DlxLineError> ReadDlxCells(std::string_view line, std::size_t star
             while (end < line.size() && !IsDlxBlank(line[end])) {
                 ++end;
             }
-            return ErrorAt(p, "the suffix '" + std::string(line.substr(p, end - p)) +
+            return ErrorAt(p, "the suffix '" + Printable(line.substr(p, end - p)) +
                                   "' makes a secondary item, which a packing puzzle has no use "
                                   "for; put a blank between cells");
         }

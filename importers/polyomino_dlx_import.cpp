@@ -116,7 +116,7 @@ bool DlxReader::ReadLine(std::string_view line) {
             while (!comment.empty() && IsDlxBlank(comment.back())) {
                 comment.remove_suffix(1);
             }
-            title = comment;
+            title = Printable(comment);
         }
         return true;
     }
@@ -138,7 +138,7 @@ bool DlxReader::ReadBound(std::string_view digits, std::size_t offset, int& boun
     }
     if (digits.size() > MaxBoundDigits) {
         return Fail(static_cast<int>(offset) + 1,
-                    "the multiplicity " + std::string(digits) + " has more than 7 digits");
+                    "the multiplicity " + Printable(digits) + " has more than 7 digits");
     }
     bound = 0;
     for (std::size_t i = 0; i < digits.size(); ++i) {
@@ -180,16 +180,16 @@ bool DlxReader::CheckName(std::string_view name, std::size_t offset) {
     if (name.empty()) {
         return Fail(static_cast<int>(offset) + 1, "the piece has no name before its cells");
     }
-    if (name.size() > MaxNameBytes) {
-        return Fail(static_cast<int>(offset) + 1,
-                    "the piece name '" + std::string(name) + "' is longer than 8 characters");
-    }
     for (std::size_t i = 0; i < name.size(); ++i) {
         const auto byte = static_cast<unsigned char>(name[i]);
         if (name[i] == '|' || name[i] == ':' || byte < 0x20 || byte == 0x7f) {
             return Fail(static_cast<int>(offset + i) + 1,
                         DescribeByte(name[i]) + " may not appear in a piece name");
         }
+    }
+    if (name.size() > MaxNameBytes) {
+        return Fail(static_cast<int>(offset) + 1,
+                    "the piece name '" + std::string(name) + "' is longer than 8 characters");
     }
     if (name.size() == 2) {
         const int x = DecodeRadix62(name[0]);

@@ -156,6 +156,15 @@ TEST(BurrToolsImport, NamesAreMadeUniqueAndUnusedShapesLeftOut) {
                                Piece("S4", {"#"}, 0, 2)}));
 }
 
+TEST(BurrToolsImport, ControlCharactersInNamesAreShownEscaped) {
+    const std::string xml = PuzzleXml(
+        {Square, "<voxel x=\"2\" y=\"1\" z=\"1\" name=\"D&#1;\" type=\"0\">##</voxel>"},
+        {"<problem name=\"two&#27;[31m\">", "<shapes><shape id=\"1\" count=\"2\"/></shapes>",
+         "<result id=\"0\"/>", "</problem>"});
+    ExpectImports(xml,
+                  Puzzle("two\\x1b[31m", Board({"##", "##"}), {Piece("D\\x01", {"##"}, 2, 2)}));
+}
+
 TEST(BurrToolsImport, TheCallerPicksTheProblem) {
     const std::string xml = PuzzleXml(
         {Square, Domino, "<voxel x=\"1\" y=\"1\" z=\"1\" name=\"M\" type=\"0\">#</voxel>"},

@@ -133,6 +133,9 @@ const BadInput BadInputs[] = {
     {"suffix", "00 01x\n", 1, 6,
      "the suffix 'x' makes a secondary item, which a packing puzzle has no use for; put a blank "
      "between cells"},
+    {"control byte in a suffix", "00 01\x7f\n", 1, 6,
+     "the suffix '\\x7f' makes a secondary item, which a packing puzzle has no use for; put a "
+     "blank between cells"},
     {"piece without cells", "[0-1][0-1]\n| a piece\nX\n", 3, 1, "piece 'X' has no cells"},
     {"piece with an empty set", "[0-1][0-1]\n  X []0\n", 2, 3, "piece 'X' has no cells"},
     {"long name", "[0-1][0-1]\nTOOLONGNAME 00\n", 2, 1,
