@@ -40,8 +40,8 @@ TEST(PolyominoDlxImport, MultiplicitiesAndRangesBecomeCopyCounts) {
     ExpectImports(testing::DataFile("counts-and-ranges.dlx"), expected);
 }
 
-// The examples of the original program's documentation.
-TEST(PolyominoDlxImport, DocumentedCellSpecifications) {
+// Knuth's own examples of cell specifications, with the cells he says they stand for.
+TEST(PolyominoDlxImport, KnuthsExamplesOfCellSpecifications) {
     // "[123]2 2[123]" is a cross of five cells, 22 and its four neighbours.
     ExpectImports("[123]2 2[123]\nX 01 1[0-2] 21\n",
                   Puzzle("", Board({".#.", "###", ".#."}), {Piece("X", {".#.", "###", ".#."})}));
