@@ -12,6 +12,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <iterator>
 #include <set>
 #include <utility>
@@ -433,6 +434,14 @@ puzzle_file::ReadResult ImportBurrTools(std::string_view bytes, const std::strin
         xml = inflated;
     } else if (bytes.size() > MaxBurrToolsXmlBytes) {
         return ImportFailure(fileName, {}, "the XML is larger than 64 MiB; refused");
+    }
+    // Every element starts with '<' and every attribute has an '=': together an upper bound.
+    const auto markup = static_cast<std::size_t>(std::count(xml.begin(), xml.end(), '<') +
+                                                 std::count(xml.begin(), xml.end(), '='));
+    if (markup > MaxBurrToolsMarkup) {
+        return ImportFailure(fileName, {},
+                             "the XML holds more than " + std::to_string(MaxBurrToolsMarkup) +
+                                 " elements and attributes, more than any puzzle needs; refused");
     }
     pugi::xml_document document;
     const pugi::xml_parse_result parsed =

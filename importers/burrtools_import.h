@@ -10,6 +10,10 @@ namespace fondix::importers {
 
 // A BurrTools file may inflate to at most this much XML; more is refused as a compression bomb.
 inline constexpr std::size_t MaxBurrToolsXmlBytes = std::size_t{64} << 20;
+// The XML parser takes some 70 bytes for each element and attribute, so XML of nothing but
+// markup would take gigabytes; more elements and attributes than this are refused unparsed.
+// Real files hold a few thousand.
+inline constexpr std::size_t MaxBurrToolsMarkup = 2'000'000;
 
 struct BurrToolsOptions {
     int problem = 1; // which of the file's problems, counted from 1 in the file's order

@@ -5,6 +5,9 @@
 #include "text_place.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -15,6 +18,9 @@ namespace {
 // Names are DLX item names: at most eight bytes. Bounds of a multiplicity: at most seven digits.
 constexpr std::size_t MaxNameBytes = 8;
 constexpr std::size_t MaxBoundDigits = 7;
+// Every piece line costs a comparison of orientations. The original program takes at most 1000
+// placements, so no file it reads has more piece lines than this.
+constexpr int MaxPieceLines = 4 * packing::MaxPieceKinds;
 
 struct Copies {
     int min = 1;
@@ -67,6 +73,8 @@ private:
     DlxCellSet board;
     TextPlace boardPlace;
     std::vector<PieceEntry> pieces;
+    std::unordered_map<std::string, std::size_t> pieceByName;
+    int pieceLines = 0;
 };
 
 DlxParse DlxReader::Read() {
@@ -225,24 +233,31 @@ bool DlxReader::ReadPiece(std::string_view line, std::size_t start) {
     if (const std::optional<DlxLineError> mistake = ReadDlxCells(line, tokenEnd, cellSet)) {
         return Fail(mistake->column, mistake->message);
     }
-    if (cellSet.Empty()) {
+    const int cellCount = cellSet.Count();
+    if (cellCount == 0) {
         return Fail(static_cast<int>(nameStart) + 1,
                     "piece '" + std::string(name) + "' has no cells");
     }
+    if (cellCount > packing::MaxBoardCells) {
+        return Fail(static_cast<int>(nameStart) + 1, "piece '" + std::string(name) + "' has " +
+                                                         std::to_string(cellCount) +
+                                                         " cells; no board holds more than " +
+                                                         std::to_string(packing::MaxBoardCells));
+    }
+    if (++pieceLines > MaxPieceLines) {
+        return Fail(static_cast<int>(start) + 1,
+                    "there are more than " + std::to_string(MaxPieceLines) + " piece lines");
+    }
     std::vector<packing::GridCell> cells;
     for (int x = 0; x < DlxCoordinates; ++x) {
-        for (int y = 0; y < DlxCoordinates; ++y) {
-            if (cellSet.Has(x, y)) {
-                cells.push_back({x, y});
-            }
+        for (std::uint64_t ys = cellSet.rows[x]; ys != 0; ys &= ys - 1) {
+            cells.push_back({x, std::countr_zero(ys)});
         }
     }
     cells = Normalised(std::move(cells));
     std::vector<packing::GridCell> representative = FreeRepresentative(cells);
-    for (const PieceEntry& known : pieces) {
-        if (known.name != name) {
-            continue;
-        }
+    if (const auto found = pieceByName.find(std::string(name)); found != pieceByName.end()) {
+        const PieceEntry& known = pieces[found->second];
         // The original program merges the placements of every line naming a piece; the model
         // has one shape a piece, so a second line must give the same piece again.
         if (known.copies != copies) {
@@ -264,6 +279,7 @@ bool DlxReader::ReadPiece(std::string_view line, std::size_t start) {
                                                          std::to_string(packing::MaxPieceKinds) +
                                                          " piece kinds");
     }
+    pieceByName.emplace(std::string(name), pieces.size());
     pieces.push_back({std::string(name),
                       copies,
                       std::move(cells),

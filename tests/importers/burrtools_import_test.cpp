@@ -373,6 +373,20 @@ TEST(BurrToolsImport, RefusesCompressionBombsAndHugeXml) {
     EXPECT_EQ(plain.error.message, "the XML is larger than 64 MiB; refused");
 }
 
+TEST(BurrToolsImport, RefusesXmlOfMoreMarkupThanAnyPuzzleNeedsUnparsed) {
+    // Two million empty elements: 8 MB of XML that the parser would turn into some 150 MB.
+    std::string xml = "<puzzle version=\"2\">";
+    for (std::size_t element = 1; element < MaxBurrToolsMarkup; ++element) {
+        xml += "<a/>";
+    }
+    xml += "</puzzle>";
+    const puzzle_file::ReadResult result = ImportBurrTools(testing::Gzip(xml), "markup.xmpuzzle");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error.message, "the XML holds more than 2000000 elements and attributes, "
+                                    "more than any puzzle needs; refused");
+    EXPECT_EQ(result.error.line, 0);
+}
+
 TEST(BurrToolsImport, DamagedCompressionIsReportedForTheWholeFile) {
     const std::string packed = testing::Gzip(SquareOfDominoes());
     const puzzle_file::ReadResult result =

@@ -138,6 +138,8 @@ const BadInput BadInputs[] = {
      "blank between cells"},
     {"piece without cells", "[0-1][0-1]\n| a piece\nX\n", 3, 1, "piece 'X' has no cells"},
     {"piece with an empty set", "[0-1][0-1]\n  X []0\n", 2, 3, "piece 'X' has no cells"},
+    {"piece larger than any board", "[0-1][0-1]\nX [0-Z][0-Z]\n", 2, 1,
+     "piece 'X' has 3844 cells; no board holds more than 1024"},
     {"long name", "[0-1][0-1]\nTOOLONGNAME 00\n", 2, 1,
      "the piece name 'TOOLONGNAME' is longer than 8 characters"},
     {"bar in name", "[0-1][0-1]\n2|X|Y 00\n", 2, 4, "'|' may not appear in a piece name"},
@@ -176,6 +178,22 @@ const BadInput BadInputs[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, PolyominoDlxErrors, ::testing::ValuesIn(BadInputs));
+
+TEST(PolyominoDlxImport, RefusesMorePieceLinesThanTheOriginalCouldTake) {
+    // One piece named again and again: each line is compared with the first.
+    std::string text = "[0-9][0-9]\n";
+    for (int line = 0; line <= 4 * packing::MaxPieceKinds; ++line) {
+        text += "100|X 00\n";
+    }
+    const puzzle_file::ReadResult result = ImportPolyominoDlx(text, "many.dlx");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error.message, "there are more than 4096 piece lines");
+    EXPECT_EQ(result.error.line, 4 * packing::MaxPieceKinds + 2);
+    EXPECT_EQ(result.error.column, 1);
+    // One line fewer is read.
+    text.resize(text.size() - std::string("100|X 00\n").size());
+    EXPECT_TRUE(ImportPolyominoDlx(text, "many.dlx")) << Describe(ImportPolyominoDlx(text, "m"));
+}
 
 TEST(PolyominoDlxImport, RefusesMorePieceKindsThanTheModelHolds) {
     std::string text = "[0-9][0-9]\n";
