@@ -2,8 +2,8 @@
 
 #include "burrtools_voxels.h"
 #include "finish_import.h"
-#include "free_shape.h"
 #include "gzip_inflate.h"
+#include "normalised_cells.h"
 #include "optional_cells.h"
 #include "puzzle_spec.h"
 #include "text_place.h"

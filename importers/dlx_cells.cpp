@@ -2,6 +2,7 @@
 
 #include "text_place.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace fondix::importers {
@@ -120,6 +121,48 @@ int DlxCellSet::Count() const {
         count += std::popcount(row);
     }
     return count;
+}
+
+DlxCellSet FreeRepresentative(const DlxCellSet& cells) {
+    int minX = DlxCoordinates;
+    int maxX = -1;
+    std::uint64_t columns = 0;
+    for (int x = 0; x < DlxCoordinates; ++x) {
+        if (cells.rows[x] != 0) {
+            minX = std::min(minX, x);
+            maxX = x;
+            columns |= cells.rows[x];
+        }
+    }
+    if (maxX < 0) {
+        return {};
+    }
+    const int minY = std::countr_zero(columns);
+    const int height = maxX - minX + 1;
+    const int width = 64 - std::countl_zero(columns) - minY;
+    std::array<DlxCellSet, 8> images{};
+    const auto set = [](DlxCellSet& image, int x, int y) {
+        image.rows[x] |= std::uint64_t{1} << y;
+    };
+    for (int x = minX; x <= maxX; ++x) {
+        for (std::uint64_t ys = cells.rows[x]; ys != 0; ys &= ys - 1) {
+            const int a = x - minX;
+            const int b = std::countr_zero(ys) - minY;
+            const int a2 = height - 1 - a;
+            const int b2 = width - 1 - b;
+            set(images[0], a, b);
+            set(images[1], a, b2);
+            set(images[2], a2, b);
+            set(images[3], a2, b2);
+            set(images[4], b, a);
+            set(images[5], b, a2);
+            set(images[6], b2, a);
+            set(images[7], b2, a2);
+        }
+    }
+    return *std::min_element(
+        images.begin(), images.end(),
+        [](const DlxCellSet& p, const DlxCellSet& q) { return p.rows < q.rows; });
 }
 
 std::optional<DlxLineError> ReadDlxCells(std::string_view line, std::size_t start,

@@ -24,6 +24,11 @@ struct DlxCellSet {
     int Count() const;
 };
 
+// One representative of the cells under the eight turns and reflections of the plane: the
+// smallest of their images moved to row and column 0, comparing rows[0] first. Two cell sets
+// are the same free piece exactly when their representatives are equal. Costs eight bits a cell.
+DlxCellSet FreeRepresentative(const DlxCellSet& cells);
+
 // A mistake in a line, at a 1-based column of that line.
 struct DlxLineError {
     int column = 0;

@@ -1,7 +1,7 @@
 #include "polyomino_dlx_import.h"
 
 #include "dlx_cells.h"
-#include "free_shape.h"
+#include "normalised_cells.h"
 #include "text_place.h"
 
 #include <algorithm>
@@ -40,7 +40,7 @@ struct PieceEntry {
     std::string name;
     Copies copies;
     std::vector<packing::GridCell> cells;
-    std::vector<packing::GridCell> representative;
+    DlxCellSet representative;
     TextPlace place;
 };
 
@@ -255,7 +255,7 @@ bool DlxReader::ReadPiece(std::string_view line, std::size_t start) {
         }
     }
     cells = Normalised(std::move(cells));
-    std::vector<packing::GridCell> representative = FreeRepresentative(cells);
+    const DlxCellSet representative = FreeRepresentative(cellSet);
     if (const auto found = pieceByName.find(std::string(name)); found != pieceByName.end()) {
         const PieceEntry& known = pieces[found->second];
         // The original program merges the placements of every line naming a piece; the model
@@ -266,7 +266,7 @@ bool DlxReader::ReadPiece(std::string_view line, std::size_t start) {
                             " here but " + CopiesText(known.copies) + " on line " +
                             std::to_string(known.place.line));
         }
-        if (known.representative != representative) {
+        if (known.representative.rows != representative.rows) {
             return Fail(static_cast<int>(nameStart) + 1,
                         "piece '" + known.name + "' has another shape on line " +
                             std::to_string(known.place.line) +
@@ -283,7 +283,7 @@ bool DlxReader::ReadPiece(std::string_view line, std::size_t start) {
     pieces.push_back({std::string(name),
                       copies,
                       std::move(cells),
-                      std::move(representative),
+                      representative,
                       {lineNumber, static_cast<int>(nameStart) + 1}});
     return true;
 }
