@@ -224,6 +224,14 @@ bool DlxReader::ReadPiece(std::string_view line, std::size_t start) {
             return false;
         }
         nameStart = start + bar + 1;
+    } else if (token.size() > 2 && token[1] == '*' && DecodeRadix62(token[0]) >= 0) {
+        // Versions before August 2017 wrote the multiplicity as one radix-62 digit and '*'.
+        copies.min = copies.max = DecodeRadix62(token[0]);
+        if (copies.max == 0) {
+            return Fail(static_cast<int>(start) + 1,
+                        "the multiplicity's upper bound is zero: leave such a piece out");
+        }
+        nameStart = start + 2;
     }
     const std::string_view name = line.substr(nameStart, tokenEnd - nameStart);
     if (!CheckName(name, nameStart)) {

@@ -60,6 +60,13 @@ TEST(PolyominoDlxImport, KnuthsExamplesOfCellSpecifications) {
     EXPECT_EQ(odd.Count(), 34); // 2 to 5, 7 to z (35) and A (36)
 }
 
+TEST(PolyominoDlxImport, TheOlderMultiplicityWithAnAsteriskIsReadToo) {
+    // One radix-62 digit: a is 10.
+    ExpectImports("[0-3][0-2]\na*M 00\nD 00 01\n",
+                  Puzzle("", Board({"###", "###", "###", "###"}),
+                         {Piece("M", {"#"}, 10, 10), Piece("D", {"##"})}));
+}
+
 TEST(PolyominoDlxImport, BoardAwayFromTheOriginWithAHoleIsTrimmedToItsCells) {
     // Rows 2-4 and columns 5-9 without cell 38: the grid starts at the first row and column.
     ExpectImports("2[5-9] 3[5-7] 39 4[5-9]\n2|I 0[0-4]\n2|D 00 01\n",
@@ -149,6 +156,10 @@ const BadInput BadInputs[] = {
      "'x' is not a decimal digit: a multiplicity is n| or a:b| before the name"},
     {"zero multiplicity", "[0-1][0-1]\n0|X 00\n", 2, 1,
      "the multiplicity's upper bound is zero: leave such a piece out"},
+    {"zero multiplicity with an asterisk", "[0-1][0-1]\n0*X 00\n", 2, 1,
+     "the multiplicity's upper bound is zero: leave such a piece out"},
+    {"older multiplicity against the newer", "[0-1][0-1]\n2*D 00 01\n2|D 00 01\nD 00 01\n", 4, 1,
+     "piece 'D' has the multiplicity 1 here but 2 on line 2"},
     {"reversed range", "[0-1][0-1]\n3:2|X 00\n", 2, 1,
      "the multiplicity's lower bound 3 exceeds its upper bound 2"},
     {"range without low", "[0-1][0-1]\n:2|X 00\n", 2, 1,
