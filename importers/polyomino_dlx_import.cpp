@@ -78,6 +78,11 @@ private:
 };
 
 DlxParse DlxReader::Read() {
+    // Some editors start a UTF-8 file with a byte-order mark, which they do not show: columns
+    // count from after it.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        text.remove_prefix(3);
+    }
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);

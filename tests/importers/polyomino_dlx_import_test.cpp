@@ -74,8 +74,8 @@ TEST(PolyominoDlxImport, BoardAwayFromTheOriginWithAHoleIsTrimmedToItsCells) {
                          {Piece("I", {"#####"}, 2, 2), Piece("D", {"##"}, 2, 2)}));
 }
 
-TEST(PolyominoDlxImport, CommentsBlanksTabsAndWindowsLineEndingsAreAccepted) {
-    const std::string text = "\r\n"
+TEST(PolyominoDlxImport, ByteOrderMarkCommentsBlanksTabsAndWindowsLineEndingsAreAccepted) {
+    const std::string text = "\xEF\xBB\xBF\r\n"
                              "  | title after a blank line\r\n"
                              "| a second comment is no title\r\n"
                              "\t[0-1][0-2]\r\n"
@@ -132,6 +132,8 @@ const BadInput BadInputs[] = {
     {"decreasing range", "[3-2]0\n", 1, 4, "the range 3-2 decreases"},
     {"range of a range", "[1-2-3]0\n", 1, 5, "'-' must follow a digit to start a range"},
     {"double dash", "[3--5]0\n", 1, 4, "'-' must follow a digit to start a range"},
+    {"mistake after a byte-order mark", "\xEF\xBB\xBF%0\n", 1, 1,
+     "'%' is not a radix-62 digit (0-9, a-z, A-Z) or '['"},
     {"one coordinate", "00 0\n", 1, 5,
      "the cell has no second coordinate: a cell is two coordinates, such as 0a or [0-5]3"},
     {"not a digit", "00 %0\n", 1, 4, "'%' is not a radix-62 digit (0-9, a-z, A-Z) or '['"},
