@@ -17,7 +17,7 @@ namespace fondix::importers {
 using NativeReader =
     std::function<puzzle_file::ReadResult(std::string_view text, const std::string& fileName)>;
 
-// No puzzle file is larger; BurrTools files with many stored solutions stay far below.
+// Puzzle files are small; this leaves room for BurrTools files with many stored solutions.
 inline constexpr std::size_t MaxPuzzleFileBytes = std::size_t{16} << 20;
 
 struct LoadOptions {
