@@ -1,0 +1,43 @@
+#pragma once
+
+#include "burrtools_voxels.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fondix::importers {
+
+// The sides of the smallest box around a shape's non-empty voxels (all 0 for none).
+struct VoxelExtent {
+    int x = 0;
+    int y = 0;
+    int z = 0;
+};
+VoxelExtent ExtentOf(const VoxelSpace& space);
+// "3 x 2 x 1"
+std::string ExtentText(const VoxelExtent& extent);
+
+struct LayerCell {
+    int row = 0;
+    int col = 0;
+    VoxelState state = VoxelState::Filled;
+    int colour = 0;
+};
+
+// A shape one voxel thick drawn as a grid, its smallest row and column 0.
+struct VoxelLayer {
+    int rows = 0;
+    int cols = 0;
+    std::vector<LayerCell> cells;
+};
+
+// The axis along which every non-empty voxel lies in one layer: z (2) first, then y, then x;
+// nothing when the voxels span all three axes.
+std::optional<int> FlatAxis(const VoxelSpace& space);
+
+// The stored voxels laid into the plane across flatAxis. A layer of z looks as in BurrTools'
+// editor (x to the right, y upwards); in the other planes z goes upwards.
+VoxelLayer LayFlat(const VoxelSpace& space, int flatAxis);
+
+} // namespace fondix::importers
