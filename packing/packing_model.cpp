@@ -161,7 +161,8 @@ void PackingModel::BuildKinds() {
     }
     // A placement that, alone on the board, closes off a small region that no choice of pieces
     // fills is never part of a solution: leave it out before the search.
-    const std::vector<bool> fillableAreas = SmallFillableAreas();
+    FindSmallFillableAreas();
+    const std::vector<bool>& fillableAreas = fillableAreas_;
     std::vector<int> marks(static_cast<std::size_t>(CellCount()), 0);
     int stamp = 0;
     for (int anchor = 0; anchor < CellCount(); ++anchor) {
@@ -262,8 +263,9 @@ void PackingModel::FindSymmetries() {
     }
 }
 
-std::vector<bool> PackingModel::SmallFillableAreas() const {
-    std::vector<bool> fillable(SmallRegionLimit + 1, false);
+void PackingModel::FindSmallFillableAreas() {
+    std::vector<bool>& fillable = fillableAreas_;
+    fillable.assign(SmallRegionLimit + 1, false);
     fillable[0] = true;
     for (const PieceKind& kind : kinds_) {
         const int copies = kind.maxCopies == UnlimitedCopies ? SmallRegionLimit : kind.maxCopies;
@@ -275,7 +277,6 @@ std::vector<bool> PackingModel::SmallFillableAreas() const {
             }
         }
     }
-    return fillable;
 }
 
 bool PackingModel::EnclosesUnfillableRegion(const std::vector<int>& cells,

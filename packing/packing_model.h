@@ -12,7 +12,7 @@ namespace fondix::packing {
 inline constexpr int MaxOrientations = 8; // the symmetries of the square
 inline constexpr int NoCell = -1;
 // Regions up to this size that a placement closes off are checked before the search.
-inline constexpr int SmallRegionLimit = 32;
+inline constexpr int SmallRegionLimit = 64;
 
 // One fixed shape of a piece kind, as the search places it: on the cell of the board that comes
 // first in the search order (column by column, top to bottom), and the others after it.
@@ -80,6 +80,9 @@ public:
     // search must check the counts; false when every kind is used exactly and fills the board.
     bool CountsVary() const { return countsVary_; }
     int SmallestPiece() const { return smallestPiece_; }
+    // Whether some choice of the pieces covers exactly this many cells, for areas up to
+    // SmallRegionLimit: a smaller closed-off region of another size can never be filled.
+    bool FillableArea(int area) const { return area > SmallRegionLimit || fillableAreas_[area]; }
 
     // --- Windows ------------------------------------------------------------------------------
     // 64-bit words a window must have to hold every placement and the dead-cell tests.
@@ -108,7 +111,7 @@ private:
     bool EnclosesUnfillableRegion(const std::vector<int>& cells,
                                   const std::vector<bool>& fillableAreas, std::vector<int>& marks,
                                   int& stamp) const;
-    std::vector<bool> SmallFillableAreas() const;
+    void FindSmallFillableAreas();
     std::vector<RestrictedPlacement> ClassRepresentatives(int kind) const;
 
     PuzzleSpec puzzle_;
@@ -125,6 +128,7 @@ private:
     std::vector<std::uint32_t> fitting_;
     bool countsVary_ = false;
     int smallestPiece_ = 0;
+    std::vector<bool> fillableAreas_;
     int windowBits_ = 0;
     std::vector<Symmetry> group_;
     int restrictedKind_ = -1;

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cassert>
 #include <climits>
+#include <numeric>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -14,6 +15,9 @@
 namespace fondix::packing {
 
 namespace {
+
+// Steps a region test grows the anchor's region before it takes it for a large one.
+constexpr int RegionSteps = 5;
 
 // Trials between two looks at the stop flag, less one.
 constexpr std::uint64_t StopCheckMask = (1u << 14) - 1;
@@ -124,6 +128,28 @@ private:
     NodeState NextNode(const Level& level, const Win& mask, Level& next) const;
     bool EnterRoot(); // false when the restricted piece alone fills the board
 
+    // Whether the free cells joined to the anchor are closed off within the window and too few,
+    // or not a multiple of the pieces' common size. The region grows a step in all four
+    // directions at a time, on the window's bits.
+    bool EnclosedRegionUnfillable(int anchor, std::uint64_t window) const {
+        const std::uint64_t free = ~window;
+        const std::uint64_t down = downMasks_[anchor];
+        std::uint64_t region = 1;
+        for (int step = 0;; ++step) {
+            const std::uint64_t grown = (region | ((region & down) << 1) | ((region >> 1) & down) |
+                                         (region << rows_) | (region >> rows_)) &
+                                        free;
+            if (grown == region) {
+                break;
+            }
+            if (step == RegionSteps || (grown & edgeMask_) != 0) {
+                return false; // large, or it may go on past the window
+            }
+            region = grown;
+        }
+        return (fillableSmall_ >> std::popcount(region) & 1) == 0;
+    }
+
     // --- The loop ---
     using PrefixCallback = std::function<void(const SubtreePrefix&)>;
     bool Run(int floor, int limit, const SolutionSink* sink, const PrefixCallback* onPrefix);
@@ -150,7 +176,13 @@ private:
     std::vector<Win> loneMasks_;         // an enclosed free cell at the anchor
     std::vector<Win> pairMasks_;         // an enclosed free pair downwards from the anchor
     std::vector<std::uint8_t> pairRoom_; // whether the anchor has a cell below it
-    int deadTests_ = 0;                  // 0 none, 1 lone cells, 2 lone cells and pairs
+    int deadTests_ = 0;
+    // The region test, for one-word windows: a cell may step down from the bits of its anchor's
+    // mask, and the cells of the edge mask have neighbours past the window.
+    bool regionTest_ = false;
+    std::uint64_t fillableSmall_ = 0; // bit a: some choice of pieces covers a cells
+    std::vector<std::uint64_t> downMasks_;
+    std::uint64_t edgeMask_ = 0; // 0 none, 1 lone cells, 2 lone cells and pairs
 
     std::vector<Level> levels_;
     std::vector<std::uint32_t> candidates_; // kindCount_ entries a level: kind << 8 | orientations
@@ -223,6 +255,25 @@ WindowedSearch<Words, CountsVary>::WindowedSearch(const PackingModel& model)
         nextFree_[cell] = model.IsFill(cell) ? cell : nextFree_[cell + 1];
     }
     deadTests_ = model.SmallestPiece() >= 3 ? 2 : model.SmallestPiece() == 2 ? 1 : 0;
+    if constexpr (Words == 1) {
+        // Regions reach at most 63 cells of the window before they touch its edge.
+        for (int area = 0; area < 64; ++area) {
+            if (model.FillableArea(area)) {
+                fillableSmall_ |= std::uint64_t{1} << area;
+            }
+        }
+        // Worth its time only where some small area cannot be filled.
+        regionTest_ = fillableSmall_ != ~std::uint64_t{0};
+        downMasks_.assign(static_cast<std::size_t>(cellCount_), 0);
+        for (int anchor = 0; anchor < cellCount_; ++anchor) {
+            for (int bit = 0; bit < 64; ++bit) {
+                if ((anchor + bit) % rows_ != rows_ - 1) {
+                    downMasks_[anchor] |= std::uint64_t{1} << bit;
+                }
+            }
+        }
+        edgeMask_ = rows_ >= 64 ? ~std::uint64_t{0} : ~std::uint64_t{0} << (64 - rows_);
+    }
 
     levels_.resize(static_cast<std::size_t>(model.FillCount()) + 2);
     candidates_.resize(levels_.size() * kindCount_);
@@ -377,6 +428,11 @@ NodeState WindowedSearch<Words, CountsVary>::NextNode(const Level& level, const 
     if (deadTests_ >= 2 && pairRoom_[anchor] && !next.window.Test(1) &&
         next.window.Covers(pairMasks_[anchor])) {
         return NodeState::Dead;
+    }
+    if constexpr (Words == 1) {
+        if (regionTest_ && EnclosedRegionUnfillable(anchor, next.window.w[0])) {
+            return NodeState::Dead;
+        }
     }
     return NodeState::Open;
 }
