@@ -125,7 +125,8 @@ private:
     // --- Board ---
     void PlaceRestricted(int index);
     void LiftRestricted();
-    NodeState NextNode(const Level& level, const Win& mask, Level& next) const;
+    [[gnu::always_inline]] inline NodeState NextNode(const Level& level, const Win& mask,
+                                                     Level& next) const;
     bool EnterRoot(); // false when the restricted piece alone fills the board
 
     // Whether the free cells joined to the anchor are closed off within the window and too few,
@@ -147,7 +148,7 @@ private:
             }
             region = grown;
         }
-        return (fillableSmall_ >> std::popcount(region) & 1) == 0;
+        return (fillableSmall_ >> CountBits(region) & 1) == 0;
     }
 
     // --- The loop ---
@@ -404,8 +405,8 @@ void WindowedSearch<Words, CountsVary>::Collect(int depth) {
 }
 
 template <int Words, bool CountsVary>
-NodeState WindowedSearch<Words, CountsVary>::NextNode(const Level& level, const Win& mask,
-                                                      Level& next) const {
+inline NodeState WindowedSearch<Words, CountsVary>::NextNode(const Level& level, const Win& mask,
+                                                             Level& next) const {
     const Win occupied = level.window | mask;
     const int skip = occupied.LeadingOccupied();
     int anchor;

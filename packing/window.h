@@ -6,6 +6,15 @@
 
 namespace fondix::packing {
 
+// The number of set bits, without the processor's instruction: the program is built for every
+// x86-64, where std::popcount becomes a library call.
+inline int CountBits(std::uint64_t x) {
+    x = x - ((x >> 1) & 0x5555555555555555ULL);
+    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+    return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
+}
+
 // The occupancy of Words * 64 consecutive cells from an anchor on: bit j for cell anchor + j.
 // Words is fixed per puzzle, so that every operation is a short unrolled loop.
 template <int Words>
