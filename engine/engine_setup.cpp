@@ -34,6 +34,15 @@ CFondixEngine::CFondixEngine(std::size_t solutionStoreBytes)
 
 CFondixEngine::~CFondixEngine() = default;
 
+void CFondixEngine::PrepareRun(int mode, unsigned seed, int display) {
+    BuildAllOrientations();
+    PuzzleMode = mode;
+    DisplayMode = display;
+    SetShuffleSeed(seed);
+    SetupPuzzle();
+    ResetRun();
+}
+
 void CFondixEngine::BuildAllOrientations() {
     for (PieceSetId id : {PieceSetId::Pentomino, PieceSetId::Hexomino, PieceSetId::Mixed}) {
         const PieceSetInfo& set = GetPieceSet(id);

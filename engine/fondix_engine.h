@@ -114,6 +114,10 @@ public:
     std::int64_t StartClock = 0;
 
     // --- Operations --------------------------------------------------------------------------
+    // Gets the engine ready for a fresh run of puzzle mode, shown at display: the orientations,
+    // SetupPuzzle, and ResetRun with a piece order dealt from seed. The one set-up of every
+    // headless user; the main dialog takes these steps one by one, between its own.
+    void PrepareRun(int mode, unsigned seed, int display = DisplayNone);
     // Fills the three orientation arrays; run once before the first SetupPuzzle.
     void BuildAllOrientations();
     // Applies PuzzleMode; returns the string id of the puzzle's caption.

@@ -180,6 +180,9 @@ void CFondixDlg::ResetControls() {
 }
 
 void CFondixDlg::SetUpAndShowPuzzle() {
+    // The steps of the engine's PrepareRun, taken one by one: the mode and the display come from
+    // the controls, the orientations were built once at initialisation, the grid is fitted to
+    // the new board before the reset, and the piece order is dealt from the clock.
     const int caption = SetupPuzzle();
     FitGridToFrame(platform::LoadResourceString(caption));
     ResetRun();
