@@ -111,7 +111,7 @@ void CFondixEngine::ResetRun() {
 
     Busy = 0;
     StopRequest = 0;
-    RunState = 0;
+    RunState = RunNotStarted;
     SolutionCount = 0;
     TrialCount = 0;
     Depth = 0;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "candidate_scan.h"
 #include "cell_codes.h"
 #include "display_mode.h"
 #include "piece_sets.h"
 #include "piece_shape.h"
 #include "placement.h"
 #include "puzzle_modes.h"
+#include "run_state.h"
 #include "solution_index.h"
 
 #include <climits>
@@ -32,9 +34,9 @@ struct SearchLevel {
     std::uint64_t window = 0;   // the Window at anchor before this level's piece
     std::uint64_t occupied = 0; // after placing: window | mask; after NextAnchor: the next window
     PieceNode* node = nullptr;
-    // The level's candidates still to try: bit 8 * slot + orientation, slots 0-7 in the first
-    // word and 8-11 in the second, for every unplaced slot's orientation that fits the window.
-    std::uint64_t candidates[2] = {0, 0};
+    // The level's candidates still to try, as CollectCandidates lays them out: every unplaced
+    // slot's orientation that fits the window.
+    std::uint64_t candidates[CandidateWords] = {};
 };
 
 // The first levels of the search, fixed: the root of a subtree that can be searched alone.
@@ -107,7 +109,7 @@ public:
     // --- Run state ---------------------------------------------------------------------------
     std::int32_t Busy = 0;
     std::int32_t StopRequest = 0;
-    std::int32_t RunState = 0; // 0 not started, 1 running or paused, 2 completed
+    std::int32_t RunState = RunNotStarted;
     std::int32_t SolutionCount = 0;
     std::int32_t ReplayCursor = 0;
     std::uint8_t* SolutionStore = nullptr; // owned
@@ -220,8 +222,10 @@ private:
     }
     const OrientationSet* CurrentOrientationSets() const;
     bool AcceptAgainstStored();
-    // The puzzles whose new solutions are compared with the stored ones (5 x 8 and 7 x 7).
-    bool ComparesWithStoredSolutions() const { return PuzzleMode == 6 || PuzzleMode == 7; }
+    // The puzzles whose new solutions are compared with the stored ones.
+    bool ComparesWithStoredSolutions() const {
+        return PuzzleMode == PuzzleWhite5x8 || PuzzleMode == PuzzleWhite7x7;
+    }
 
     std::unique_ptr<AnchorBlock[]> PlacementTableBlock;
     std::unique_ptr<CandidateBlock[]> CandidateMaskBlock;

@@ -109,17 +109,18 @@ bool CFondixEngine::BuildPlacementTable() {
 
 void CFondixEngine::ComputeBaseWindows(int row) {
     const int n = BoardSize;
+    constexpr int WindowBits = 64; // a window covers its cell and the next 63
     const auto occupiedBit = [this](int k) {
         return IsFreeCell(Board[k]) ? std::uint64_t{0} : std::uint64_t{1};
     };
     std::uint64_t value = 0;
-    for (int k = 0; k < std::min(n, 64); ++k) {
+    for (int k = 0; k < std::min(n, WindowBits); ++k) {
         value |= occupiedBit(k) << k;
     }
     int k = 0;
-    for (; k <= n - 65; ++k) {
+    for (; k + WindowBits < n; ++k) {
         BaseWindows[row][k] = value;
-        value = (value >> 1) | (occupiedBit(k + 64) << 63);
+        value = (value >> 1) | (occupiedBit(k + WindowBits) << (WindowBits - 1));
     }
     for (; k < n; ++k) {
         BaseWindows[row][k] = value;

@@ -63,9 +63,10 @@ void CFondixEngine::BuildRestrictedPositions() {
                 ShowTrialCount();
             }
 
-            // One position of each group under the two mirrors and the half turn.
-            const int mirrorC = Cols - c - 3;
-            const int mirrorR = Rows - r - 1;
+            // One position of each group under the two mirrors and the half turn. The piece is
+            // symmetric under both mirrors, with its first cell on its middle row.
+            const int mirrorC = Cols - 1 - maxX - c;
+            const int mirrorR = Rows - 1 - r;
             bool imageAccepted = false;
             for (int l = 0; l < AllowedAnchorCount; ++l) {
                 const Position p = accepted[l];

@@ -155,17 +155,18 @@ bool CFondixEngine::PushLevel() {
 
 bool CFondixEngine::NextCandidate(SearchLevel& level) {
     // The slots are in the list in ascending order, so the lowest bit is the next in list order.
-    int half = 0;
+    static_assert(CandidateWords == 2);
+    int word = 0;
     if (level.candidates[0] == 0) {
         if (level.candidates[1] == 0) {
             return false;
         }
-        half = 1;
+        word = 1;
     }
-    std::uint64_t& bits = level.candidates[half];
+    std::uint64_t& bits = level.candidates[word];
     const int bit = std::countr_zero(bits);
     bits &= bits - 1;
-    level.piece = half * 8 + bit / MaxOrientations;
+    level.piece = word * SlotsPerCandidateWord + bit / MaxOrientations;
     level.orientation = bit % MaxOrientations;
     level.node = &PieceNodes[level.piece];
     return true;

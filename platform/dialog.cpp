@@ -287,7 +287,7 @@ const MessageMap& CDialog::GetMessageMap() const {
 }
 
 void CDialog::OnSysCommand(unsigned command, long) {
-    switch (command & 0xFFF0) {
+    switch (command & SC_COMMAND_MASK) {
     case SC_CLOSE:
         DispatchCommand(IDCANCEL);
         break;

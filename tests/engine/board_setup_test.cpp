@@ -85,7 +85,7 @@ TEST(ResetRun, ListsEveryPieceInSlotOrderAndClearsTheRun) {
         auto engine = MakeEngine(mode);
         engine->TrialCount = 7;
         engine->SolutionCount = 3;
-        engine->RunState = 2;
+        engine->RunState = RunCompleted;
         engine->Busy = 1;
         engine->StopRequest = 1;
         engine->ResetRun();
@@ -101,7 +101,7 @@ TEST(ResetRun, ListsEveryPieceInSlotOrderAndClearsTheRun) {
         EXPECT_EQ(engine->UnplacedTail.next, nullptr);
         EXPECT_EQ(engine->TrialCount, 0);
         EXPECT_EQ(engine->SolutionCount, 0);
-        EXPECT_EQ(engine->RunState, 0);
+        EXPECT_EQ(engine->RunState, RunNotStarted);
         EXPECT_EQ(engine->Busy, 0);
         EXPECT_EQ(engine->StopRequest, 0);
         EXPECT_EQ(engine->Depth, 0);

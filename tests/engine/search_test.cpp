@@ -323,8 +323,8 @@ TEST(CandidateScan, WideAndPortableScansAgree) {
         }
         window &= ~std::uint64_t{1}; // the anchor is free
 
-        std::uint64_t wide[2] = {0, 0};
-        std::uint64_t portable[2] = {0, 0};
+        std::uint64_t wide[CandidateWords] = {};
+        std::uint64_t portable[CandidateWords] = {};
         CollectCandidates(block, window, head.next, wide);
         UseWideScan(false);
         CollectCandidates(block, window, head.next, portable);

@@ -414,7 +414,7 @@ TEST(ShellLanguageSwitch, OkDuringASearchStopsItAndEndsTheModalRun) {
     // The search returned at the poll point that delivered the switch, unfinished, and no
     // report was shown.
     EXPECT_EQ(dialog.Polls, switchedAt);
-    EXPECT_EQ(dialog.RunState, 1);
+    EXPECT_EQ(dialog.RunState, fondix::RunStarted);
     EXPECT_EQ(dialog.Busy, 0);
     ASSERT_EQ(recorder.Boxes.size(), 1u);
     EXPECT_EQ(recorder.BoxText(0), Confirmation(res::StrEnglish));
