@@ -204,6 +204,10 @@ private:
     bool Stopped();
     bool Exhausted();
     void WriteBoardFromLevels();
+    // The placement table's record of the level's piece, orientation and anchor.
+    const PlacementRecord& PlacementOf(const SearchLevel& level) const {
+        return PlacementTable[level.anchor].placements[level.piece][level.orientation];
+    }
     bool PushLevel();
     bool NextCandidate(SearchLevel& level);
     bool AdvanceLevel(SearchLevel& level);

@@ -1,6 +1,7 @@
 #include "bits.h"
 #include "candidate_scan.h"
 #include "fondix_engine.h"
+#include "piece_on_board.h"
 
 #include <cassert>
 #include <cstring>
@@ -74,11 +75,7 @@ bool CFondixEngine::SearchLoop() {
         assert((mask & level.window) == 0);
         level.occupied = level.window | mask;
         if constexpr (Shown) {
-            const PlacementRecord& placement =
-                PlacementTable[level.anchor].placements[level.piece][level.orientation];
-            for (int k = 0; k < placement.cellCount; ++k) {
-                Board[placement.cells[k]] = static_cast<std::uint8_t>(level.piece);
-            }
+            PutPieceOnBoard(Board, PlacementOf(level), level.piece);
             RenderBoard(false);
         }
         level.node->prev->next = level.node->next;
@@ -226,11 +223,7 @@ bool CFondixEngine::IsDeadAnchor(std::uint64_t window) const {
 template <bool Shown>
 void CFondixEngine::RemovePiece(SearchLevel& level) {
     if constexpr (Shown) {
-        const PlacementRecord& placement =
-            PlacementTable[level.anchor].placements[level.piece][level.orientation];
-        for (int k = 0; k < placement.cellCount; ++k) {
-            Board[placement.cells[k]] = CellEmpty;
-        }
+        TakePieceOffBoard(Board, PlacementOf(level));
         RenderBoard(false);
     }
     level.node->prev->next = level.node;
@@ -257,12 +250,7 @@ bool CFondixEngine::Backtrack() {
 void CFondixEngine::WriteBoardFromLevels() {
     std::memcpy(Board, BoardTemplate, BoardSize);
     for (int d = 0; d < Depth; ++d) {
-        const SearchLevel& level = SearchLevels[d];
-        const PlacementRecord& placement =
-            PlacementTable[level.anchor].placements[level.piece][level.orientation];
-        for (int k = 0; k < placement.cellCount; ++k) {
-            Board[placement.cells[k]] = static_cast<std::uint8_t>(level.piece);
-        }
+        PutPieceOnBoard(Board, PlacementOf(SearchLevels[d]), SearchLevels[d].piece);
     }
 }
 
