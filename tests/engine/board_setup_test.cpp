@@ -48,7 +48,7 @@ TEST(SetupPuzzle, EveryModeOfTheTable) {
     }
 }
 
-TEST(SetupPuzzle, BlockedCentresAndTheWorkedIndexExample) {
+TEST(SetupPuzzle, BlockedCentresAreWallsAndCellsAreNumberedColumnByColumn) {
     CFondixEngine engine;
     engine.PuzzleMode = 4;
     engine.SetupPuzzle();
@@ -63,6 +63,8 @@ TEST(SetupPuzzle, BlockedCentresAndTheWorkedIndexExample) {
             EXPECT_EQ(engine.BoardTemplate[engine.BoardIndex(r, c)], centre ? CellWall : CellEmpty);
         }
     }
+    // On the 6 x 10 board a column takes Rows + 1 = 7 bytes, its wall byte below it included,
+    // and the first column follows the left wall column.
     engine.PuzzleMode = 0;
     engine.SetupPuzzle();
     EXPECT_EQ(engine.BoardIndex(0, 0), 7);
@@ -132,7 +134,8 @@ TEST(ShufflePieces, DealsEveryPieceOnceWithOffsetsAndMasks) {
             }
         }
     }
-    // The worked example: the straight pentomino on the 6 x 10 board.
+    // The straight pentomino on the 6 x 10 board: lying along a row, its cells are a column
+    // (Rows + 1 = 7 bytes) apart; standing in a column, they are neighbours.
     auto engine = MakeEngine(0);
     const PieceRecord& straight = engine->PieceRecords[SlotOf(*engine, 3)];
     EXPECT_EQ(straight.orientations[0].mask,
