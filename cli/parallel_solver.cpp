@@ -193,7 +193,7 @@ void CParallelSolver::Solve(int jobs, int firstN, const ProgressCallback& progre
             for (std::size_t b = 0; b * boardSize < result.boards.size(); ++b) {
                 std::memcpy(merged.Board, result.boards.data() + b * boardSize, boardSize);
                 merged.AllowedAnchorCursor = tasks[next].prefix.anchorCursor;
-                if (merged.AdmitSolution() && firstN > 0 && merged.SolutionCount >= firstN) {
+                if (merged.RecordCompleteBoard() && firstN > 0 && merged.SolutionCount >= firstN) {
                     // The count a single thread shows when it stops at this solution.
                     const long long trials =
                         tasks[next].trialsBefore + searchTrials + result.boardTrials[b];

@@ -68,11 +68,13 @@ Cell SourceCell(BoardImage image, int c, int r, int cols, int rows) {
 } // namespace
 
 bool CFondixEngine::AcceptSolution() {
-    const int plus = AllowedAnchors[AllowedAnchorCursor];
+    // The plus pentomino, the restricted piece, has its first cell on its middle row and its
+    // middle column one to the right.
+    const int plusAnchor = AllowedAnchors[AllowedAnchorCursor];
     switch (PuzzleMode) {
     case PuzzleMilk5x12:
     case PuzzleMilk3x20: {
-        if (plus % (Rows + 1) != Rows / 2) {
+        if (RowOf(plusAnchor) != Rows / 2) {
             return true;
         }
         // The plus lies on the middle row: keep the smaller of the board and its top-bottom
@@ -88,9 +90,11 @@ bool CFondixEngine::AcceptSolution() {
         });
     }
     case PuzzleMilk4x15: {
-        if (plus / (Rows + 1) - 1 != Cols / 2 - 1) {
+        if (ColumnOf(plusAnchor) + 1 != Cols / 2) {
             return true;
         }
+        // The plus lies on the middle column: keep the smaller of the board and its left-right
+        // mirror image.
         return FirstDifferenceIsSmaller(Board, [this](auto&& differs) {
             for (int k = 0; k < Cols / 2; ++k) {
                 for (int y = 0; y < Rows; ++y) {

@@ -156,9 +156,9 @@ public:
     // Searches the whole subtree below prefix (tables built, no display); complete boards go to
     // OnCompleteBoard. Leaves the board empty again; false when the prefix does not fit.
     bool RunSubtree(const SearchPrefix& prefix);
-    // Offers the complete board on Board to AcceptSolution, then stores and counts it or
-    // counts it as rejected. True when accepted.
-    bool AdmitSolution();
+    // Records the complete board on Board as AcceptSolution judges it: a new solution is stored
+    // and counted in SolutionCount, a duplicate in RejectedSolutions. True for a new solution.
+    bool RecordCompleteBoard();
 
     // Seeds ShufflePieces with this value instead of the time, for reproducible runs.
     void SetShuffleSeed(std::optional<unsigned> seed) { ShuffleSeed = seed; }
@@ -166,13 +166,16 @@ public:
     // Solutions that fit the store; the run goes on counting past it.
     int SolutionCapacity() const { return static_cast<int>(SolutionStoreSize / BoardSize); }
     int StoredSolutionCount() const;
-    bool SolutionStoreFull() const { return SolutionCount > SolutionCapacity(); }
+    // More solutions were found than the store holds: the later ones were counted, not kept.
+    bool SolutionStoreOverflowed() const { return SolutionCount > SolutionCapacity(); }
     const std::uint8_t* SolutionSnapshot(int k) const { return SolutionStore + k * BoardSize; }
 
     // Free cells of the current puzzle's board template.
     int FreeCellCount() const;
-    // Index of the cell in row r and column c.
+    // Index of the cell in row r and column c, and back.
     int BoardIndex(int r, int c) const { return (c + 1) * (Rows + 1) + r; }
+    int RowOf(int index) const { return index % (Rows + 1); }
+    int ColumnOf(int index) const { return index / (Rows + 1) - 1; }
 
     // Rejected complete boards: duplicates found by AcceptSolution (not part of the display).
     std::int64_t RejectedSolutions = 0;
@@ -194,7 +197,7 @@ protected:
     virtual void PumpMessages() {}
 
     // A complete board is on Board; true when it was accepted as a new solution.
-    virtual bool OnCompleteBoard() { return AdmitSolution(); }
+    virtual bool OnCompleteBoard() { return RecordCompleteBoard(); }
     // The search reached SplitDepth pieces; the subtree below is not searched here.
     virtual void OnSplitPoint() {}
 
@@ -215,8 +218,11 @@ private:
     bool IsDeadAnchor(std::uint64_t window) const;
     template <bool Shown>
     void RemovePiece(SearchLevel& level);
+    // Takes the pieces off, level by level, until a level has another candidate; false when no
+    // level above SearchFloor has. Shown keeps the board up to date for the display; Backtrack
+    // chooses by DisplayMode.
     template <bool Shown>
-    bool Backtrack();
+    bool TakeBackToNextCandidate();
     bool Backtrack();
     void StoreSolution();
     void AddTrial() {

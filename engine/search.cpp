@@ -105,7 +105,7 @@ bool CFondixEngine::SearchLoop() {
         }
         --Depth;
         RemovePiece<Shown>(level);
-        if (AdvanceLevel(level) || Backtrack<Shown>()) {
+        if (AdvanceLevel(level) || TakeBackToNextCandidate<Shown>()) {
             continue;
         }
         return true;
@@ -231,7 +231,7 @@ void CFondixEngine::RemovePiece(SearchLevel& level) {
 }
 
 template <bool Shown>
-bool CFondixEngine::Backtrack() {
+bool CFondixEngine::TakeBackToNextCandidate() {
     while (Depth > SearchFloor) {
         --Depth;
         SearchLevel& level = SearchLevels[Depth];
@@ -244,7 +244,8 @@ bool CFondixEngine::Backtrack() {
 }
 
 bool CFondixEngine::Backtrack() {
-    return DisplayMode == DisplayNone ? Backtrack<false>() : Backtrack<true>();
+    return DisplayMode == DisplayNone ? TakeBackToNextCandidate<false>()
+                                      : TakeBackToNextCandidate<true>();
 }
 
 void CFondixEngine::WriteBoardFromLevels() {
@@ -254,7 +255,7 @@ void CFondixEngine::WriteBoardFromLevels() {
     }
 }
 
-bool CFondixEngine::AdmitSolution() {
+bool CFondixEngine::RecordCompleteBoard() {
     if (!AcceptSolution()) {
         ++RejectedSolutions;
         return false;

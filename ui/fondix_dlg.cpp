@@ -509,7 +509,7 @@ QString CFondixDlg::ExecutablePath() const {
 }
 
 void CFondixDlg::ShowSolutionCount() {
-    if (RunState == RunCompleted && SolutionStoreFull()) {
+    if (RunState == RunCompleted && SolutionStoreOverflowed()) {
         // Only the stored solutions can be shown: number the one on the board among them.
         SetDlgItemText(res::IdcSolutionCount,
                        QStringLiteral("%1 / %2").arg(ReplayCursor + 1).arg(StoredSolutionCount()));

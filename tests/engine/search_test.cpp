@@ -250,7 +250,7 @@ TEST(SolutionStore, FullStoreKeepsCountingAndNeverOverruns) {
     ASSERT_TRUE(engine->RunSearch());
     EXPECT_EQ(engine->SolutionCount, full.solutions);
     EXPECT_EQ(engine->StoredSolutionCount(), 100);
-    EXPECT_TRUE(engine->SolutionStoreFull());
+    EXPECT_TRUE(engine->SolutionStoreOverflowed());
     for (int k = 0; k < 100; ++k) {
         EXPECT_EQ(0, std::memcmp(engine->SolutionSnapshot(k), full.stored[k].data(), 84));
     }
