@@ -157,8 +157,18 @@ TEST_F(RenderTest, CodesWithoutAPaletteColourShowAsFreeCells) {
     }
 }
 
-TEST_F(RenderTest, ABoardLargerThanTheGridIsAnErrorNotAWildWrite) {
+TEST_F(RenderTest, ABoardLargerThanTheGridFillsOnlyTheGridsCells) {
+    // The owner forgot to size the grid for the board. The render runs inside an event handler:
+    // it must neither throw nor write past the grid.
     Engine->SetUp(0, Grid);
-    Grid.SetGridSize(2, 2); // the owner forgot to size the grid for the board
-    EXPECT_THROW(Engine->RenderBoard(true), std::out_of_range);
+    Grid.SetGridSize(2, 2);
+    Engine->Board[Engine->BoardIndex(1, 0)] = 0;
+    Engine->RenderBoard(true);
+    EXPECT_EQ(Grid.CellFlags.GetSize(), 4);
+    // Grid cells 0 to 3 took the first four cells of the board's first column.
+    EXPECT_EQ(Grid.CellColors[1], PiecePalette[0]);
+    EXPECT_EQ(Grid.CellFlags[1], CClrGrid::GridFlagVisible);
+    for (int i : {0, 2, 3}) {
+        EXPECT_EQ(Grid.CellFlags[i], CClrGrid::GridFlagVisible | CClrGrid::GridFlagVacant) << i;
+    }
 }
