@@ -7,14 +7,14 @@ namespace fondix {
 // The built-in puzzles: the values of PuzzleMode, in the order of the table and of the puzzle
 // combo box.
 enum PuzzleModeValue : int {
-    PuzzleMilk6x10 = 0,
-    PuzzleMilk5x12 = 1,
-    PuzzleMilk4x15 = 2,
-    PuzzleMilk3x20 = 3,
-    PuzzleMilk8x8 = 4,
-    PuzzleBlack6x11 = 5,
-    PuzzleWhite5x8 = 6,
-    PuzzleWhite7x7 = 7,
+    PuzzleMilk6x10,
+    PuzzleMilk5x12,
+    PuzzleMilk4x15,
+    PuzzleMilk3x20,
+    PuzzleMilk8x8,
+    PuzzleBlack6x11,
+    PuzzleWhite5x8,
+    PuzzleWhite7x7,
 };
 static_assert(PuzzleWhite7x7 + 1 == PuzzleModeCount);
 
