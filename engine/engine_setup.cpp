@@ -151,14 +151,20 @@ void CFondixEngine::ShufflePieces(const OrientationSet* sets) {
         }
     }
 
-    // One slot keeps only its first two orientations: this removes the half-turn images.
+    // One slot keeps only its first two orientations, a quarter turn apart: the other two are
+    // their half turns, so no solution is found again as its half-turn image. The slot is the
+    // first whose piece has exactly four orientations, in these sets always the four turns of
+    // one shape; in the mixed set it is the three-cell piece's.
     if (FirstPieceRestriction == 0) {
+        constexpr int FourTurns = 4;
+        constexpr int TurnsKept = 2;
+        constexpr int SmallestMixedPieceCells = 3;
         const bool mixed = GetPuzzleMode(PuzzleMode).pieceSet == PieceSetId::Mixed;
         for (int slot = 0; slot < PieceCount; ++slot) {
             const PieceRecord& record = PieceRecords[slot];
-            if (record.orientationCount == 4 &&
-                (!mixed || record.orientations[0].shape->count == 3)) {
-                PieceRecords[slot].orientationCount = 2;
+            if (record.orientationCount == FourTurns &&
+                (!mixed || record.orientations[0].shape->count == SmallestMixedPieceCells)) {
+                PieceRecords[slot].orientationCount = TurnsKept;
                 break;
             }
         }
