@@ -1,9 +1,9 @@
-#include "shell_test_support.h"
 #include "desktop_open.h"
 #include "dlg_about.h"
 #include "link_static.h"
 #include "maker.h"
 #include "resource_ids.h"
+#include "shell_test_support.h"
 
 #include <QDateTime>
 #include <QFontMetrics>

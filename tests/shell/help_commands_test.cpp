@@ -1,10 +1,10 @@
-#include "shell_test_support.h"
 #include "desktop_open.h"
 #include "format_text.h"
 #include "help_commands.h"
 #include "message_box.h"
 #include "open_with_shell.h"
 #include "resource_ids.h"
+#include "shell_test_support.h"
 
 #include <QTemporaryDir>
 #include <QUrl>

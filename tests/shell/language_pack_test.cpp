@@ -1,9 +1,9 @@
-#include "shell_test_support.h"
 #include "c_locale.h"
 #include "language_pack.h"
 #include "language_startup.h"
 #include "rcc_layout.h"
 #include "resource_ids.h"
+#include "shell_test_support.h"
 
 #include <gtest/gtest.h>
 

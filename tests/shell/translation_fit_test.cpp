@@ -1,10 +1,10 @@
 // Builds the About box and the bare main window from each language's resources, checks that no
 // text is cut off and writes pictures of them to be looked at.
-#include "shell_test_support.h"
 #include "dialog.h"
 #include "dlg_about.h"
 #include "language_pack.h"
 #include "resource_ids.h"
+#include "shell_test_support.h"
 #include "text_fitting.h"
 
 #include <QAbstractButton>
