@@ -55,4 +55,4 @@ done < <(git ls-files -z '*.h' '*.cpp' | xargs -0 grep -Hn '^[[:space:]]*#[[:spa
     sed 's/^\([^:]*:[0-9]*\):[^"]*"\([^"]*\)".*/\1:\2/')
 
 [ $failed -eq 0 ] || exit 1
-echo "check-layers: all $includes includes of the project's headers point down or sideways"
+echo "check-layers: all $includes includes of the project's headers stay in their folder or point below it"
