@@ -15,12 +15,7 @@ using namespace fondix;
 
 std::unique_ptr<CFondixEngine> FreshEngine(int mode) {
     auto engine = std::make_unique<CFondixEngine>();
-    engine->BuildAllOrientations();
-    engine->PuzzleMode = mode;
-    engine->DisplayMode = DisplayNone;
-    engine->SetShuffleSeed(1);
-    engine->SetupPuzzle();
-    engine->ResetRun();
+    engine->PrepareRun(mode, 1);
     return engine;
 }
 

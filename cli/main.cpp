@@ -49,7 +49,7 @@ std::string Summary(const CFondixEngine& result, const SolveStats& stats, unsign
                       stats.searchSeconds * 1e3);
         summary += text;
     }
-    if (result.SolutionStoreFull()) {
+    if (result.SolutionStoreOverflowed()) {
         summary += "note       only the first " + std::to_string(result.StoredSolutionCount()) +
                    " solutions fit the store and are written\n";
     }

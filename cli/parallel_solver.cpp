@@ -49,15 +49,6 @@ protected:
     }
 };
 
-void PrepareEngine(CFondixEngine& engine, int puzzle, unsigned seed) {
-    engine.BuildAllOrientations();
-    engine.PuzzleMode = puzzle;
-    engine.DisplayMode = DisplayNone;
-    engine.SetShuffleSeed(seed);
-    engine.SetupPuzzle();
-    engine.ResetRun();
-}
-
 } // namespace
 
 // Enumerates the first levels and records a task for every node at the split depth; afterwards
@@ -74,7 +65,7 @@ protected:
 
 CParallelSolver::CParallelSolver(int puzzle, unsigned seed)
     : splitter_(std::make_unique<Splitter>()), puzzle_(puzzle), seed_(seed) {
-    PrepareEngine(*splitter_, puzzle, seed);
+    splitter_->PrepareRun(puzzle, seed);
 }
 
 CParallelSolver::~CParallelSolver() = default;
@@ -110,7 +101,7 @@ void CParallelSolver::Solve(int jobs, int firstN, const ProgressCallback& progre
     std::vector<std::unique_ptr<SubtreeWorker>> workers;
     for (int t = 0; t < threadCount; ++t) {
         workers.push_back(std::make_unique<SubtreeWorker>());
-        PrepareEngine(*workers.back(), puzzle_, seed_);
+        workers.back()->PrepareRun(puzzle_, seed_);
         workers.back()->ShareTables(merged);
     }
     std::vector<TaskResult> results(tasks.size());
@@ -202,7 +193,7 @@ void CParallelSolver::Solve(int jobs, int firstN, const ProgressCallback& progre
             for (std::size_t b = 0; b * boardSize < result.boards.size(); ++b) {
                 std::memcpy(merged.Board, result.boards.data() + b * boardSize, boardSize);
                 merged.AllowedAnchorCursor = tasks[next].prefix.anchorCursor;
-                if (merged.AdmitSolution() && firstN > 0 && merged.SolutionCount >= firstN) {
+                if (merged.RecordCompleteBoard() && firstN > 0 && merged.SolutionCount >= firstN) {
                     // The count a single thread shows when it stops at this solution.
                     const long long trials =
                         tasks[next].trialsBefore + searchTrials + result.boardTrials[b];

@@ -1,5 +1,6 @@
 #include "subtree_weights.h"
 
+#include <compare>
 #include <map>
 #include <set>
 
@@ -7,15 +8,21 @@ namespace fondix::cli {
 
 namespace {
 
-// The choice made at level d: the allowed position of the restricted piece at level 0 (its
-// piece and orientation never change), else the piece and its orientation.
-int ChoiceAt(const SearchPrefix& prefix, int d) {
-    return d == 0 ? prefix.anchorCursor * 1024 + prefix.pieces[0] * 16 + prefix.orientations[0]
-                  : prefix.pieces[d] * 16 + prefix.orientations[d];
+// The choice made at one level: the piece and its orientation, and at level 0 also the allowed
+// position of the restricted piece (whose piece and orientation never change).
+struct Choice {
+    int anchorCursor = 0;
+    int piece = 0;
+    int orientation = 0;
+    auto operator<=>(const Choice&) const = default;
+};
+
+Choice ChoiceAt(const SearchPrefix& prefix, int d) {
+    return {d == 0 ? prefix.anchorCursor : 0, prefix.pieces[d], prefix.orientations[d]};
 }
 
-std::vector<int> PathTo(const SearchPrefix& prefix, int depth) {
-    std::vector<int> path;
+std::vector<Choice> PathTo(const SearchPrefix& prefix, int depth) {
+    std::vector<Choice> path;
     for (int d = 0; d < depth; ++d) {
         path.push_back(ChoiceAt(prefix, d));
     }
@@ -25,7 +32,7 @@ std::vector<int> PathTo(const SearchPrefix& prefix, int depth) {
 } // namespace
 
 SubtreeWeights::SubtreeWeights(const std::vector<SearchPrefix>& prefixes) {
-    std::map<std::vector<int>, std::set<int>> children;
+    std::map<std::vector<Choice>, std::set<Choice>> children;
     for (const SearchPrefix& prefix : prefixes) {
         for (int d = 0; d < prefix.depth; ++d) {
             children[PathTo(prefix, d)].insert(ChoiceAt(prefix, d));

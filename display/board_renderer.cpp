@@ -76,7 +76,7 @@ void BoardRenderer::RenderBoard(const CFondixEngine& engine, bool force) {
     Grid.RedrawWindow();
 
     // The trial counter, frozen once the run has completed.
-    if (engine.RunState != 2) {
+    if (engine.RunState != RunCompleted) {
         ShowTrialCount(engine);
     }
 
@@ -88,7 +88,7 @@ void BoardRenderer::RenderBoard(const CFondixEngine& engine, bool force) {
     }
 
     // The pause after a replayed solution.
-    if (engine.RunState == 2 && engine.StopAtEachSolution == 0) {
+    if (engine.RunState == RunCompleted && engine.StopAtEachSolution == 0) {
         if (const int ms = ReplayPause(engine.DisplayMode); ms > 0) {
             platform::Sleep(ms);
         }
@@ -99,8 +99,8 @@ void BoardRenderer::ShowTrialCount(const CFondixEngine& engine) {
     if (TrialCounter == nullptr) {
         return;
     }
-    TrialCounter->SetWindowText(engine.RunState == 0 ? QString()
-                                                     : QString::number(engine.TrialCount));
+    TrialCounter->SetWindowText(
+        engine.RunState == RunNotStarted ? QString() : QString::number(engine.TrialCount));
 }
 
 void BoardRenderer::ShowSolutionCount(const CFondixEngine& engine) {
@@ -108,9 +108,9 @@ void BoardRenderer::ShowSolutionCount(const CFondixEngine& engine) {
         return;
     }
     QString text;
-    if (engine.RunState == 1) {
+    if (engine.RunState == RunStarted) {
         text = QString::number(engine.SolutionCount);
-    } else if (engine.RunState == 2) {
+    } else if (engine.RunState == RunCompleted) {
         text =
             engine.SolutionCount != 0
                 ? QStringLiteral("%1 / %2").arg(engine.ReplayCursor + 1).arg(engine.SolutionCount)

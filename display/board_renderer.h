@@ -10,7 +10,7 @@ namespace fondix {
 // display setting. The main window's display hooks call it with the engine they belong to.
 //
 // Pauses after a render: a step (force false) pauses 50 ms at DisplayMedium and 200 ms at
-// DisplaySlow; while a completed run is replayed (RunState 2) without StopAtEachSolution, every
+// DisplaySlow; while a completed run is replayed (RunCompleted) without StopAtEachSolution, every
 // render pauses 50, 200 or 500 ms at DisplayFast, DisplayMedium and DisplaySlow. The pauses use
 // platform::Sleep and block the event queue.
 class BoardRenderer {

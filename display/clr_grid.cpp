@@ -28,8 +28,8 @@ CClrGrid::CClrGrid() {
 }
 
 void CClrGrid::SetGridSize(int cols, int rows) {
-    if ((cols == GridCols && rows == GridRows) || cols < 1 || rows < 1 || cols > MaxGridSide ||
-        rows > MaxGridSide) {
+    if ((cols == GridCols && rows == GridRows) || cols < 1 || rows < 1 ||
+        cols > MaxGridCells / rows) {
         return;
     }
     const int oldCount = GridCols * GridRows;

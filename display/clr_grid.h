@@ -1,7 +1,7 @@
 #pragma once
 
+#include "bounded_array.h"
 #include "color_ref.h"
-#include "growable_array.h"
 #include "rect.h"
 #include "wnd.h"
 
@@ -20,14 +20,15 @@ public:
 
     static constexpr platform::COLORREF NewCellColor = 0xFFFFFF;
     static constexpr std::uint32_t NewCellFlags = GridFlagVisible;
-    static constexpr int MaxGridSide = 1024;
+    // The cells' storage is taken once, for this many cells: painting never allocates.
+    static constexpr int MaxGridCells = 4096;
 
     // One visible, raised, white cell.
     CClrGrid();
 
     // Changes the size in cells. Entries keep their values by index (not by column and row);
-    // entries added at the end are new cells. Does not repaint. A size below 1 or above
-    // MaxGridSide cells on a side is refused and leaves the grid as it is.
+    // entries added at the end are new cells. Does not repaint. A side below 1, or more than
+    // MaxGridCells cells, is refused and leaves the grid as it is.
     void SetGridSize(int cols, int rows);
 
     // The cell's rectangle in client coordinates: cell sizes in double precision from the
@@ -36,8 +37,9 @@ public:
 
     int GridCols = 1;
     int GridRows = 1;
-    platform::CArray<platform::COLORREF> CellColors;
-    platform::CArray<std::uint32_t> CellFlags;
+    // By index; an index outside the grid reads as a new cell's entry and takes no writes.
+    platform::CBoundedArray<platform::COLORREF> CellColors{MaxGridCells};
+    platform::CBoundedArray<std::uint32_t> CellFlags{MaxGridCells};
 
     // Work of the painting, for those who watch it (tests): paints handled and cells drawn in
     // the last of them.

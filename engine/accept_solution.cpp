@@ -1,6 +1,7 @@
 #include "fondix_engine.h"
 
 #include <cstring>
+#include <span>
 
 namespace fondix {
 
@@ -23,14 +24,57 @@ bool FirstDifferenceIsSmaller(const std::uint8_t* board, Pairs&& pairs) {
     return smaller;
 }
 
+// The images of a board under which a solution's class is closed.
+enum class BoardImage {
+    TopBottomMirror,
+    LeftRightMirror,
+    QuarterTurn,
+    QuarterTurnBack,
+    SecondDiagonalMirror,
+    MainDiagonalMirror,
+};
+
+constexpr BoardImage RectangleImages[] = {BoardImage::TopBottomMirror, BoardImage::LeftRightMirror};
+constexpr BoardImage SquareImages[] = {
+    BoardImage::TopBottomMirror, BoardImage::LeftRightMirror,      BoardImage::QuarterTurn,
+    BoardImage::QuarterTurnBack, BoardImage::SecondDiagonalMirror, BoardImage::MainDiagonalMirror,
+};
+
+struct Cell {
+    int c, r;
+};
+
+// The cell whose piece the image puts on cell (c, r) of a board of cols x rows; the turns and
+// the diagonals only on a square. Walls stay where they are: every board's walls are symmetric.
+Cell SourceCell(BoardImage image, int c, int r, int cols, int rows) {
+    const int n = rows; // the side of a square board
+    switch (image) {
+    case BoardImage::TopBottomMirror:
+        return {c, rows - 1 - r};
+    case BoardImage::LeftRightMirror:
+        return {cols - 1 - c, r};
+    case BoardImage::QuarterTurn:
+        return {n - 1 - r, c};
+    case BoardImage::QuarterTurnBack:
+        return {r, n - 1 - c};
+    case BoardImage::SecondDiagonalMirror:
+        return {n - 1 - r, n - 1 - c};
+    case BoardImage::MainDiagonalMirror:
+        break;
+    }
+    return {r, c};
+}
+
 } // namespace
 
 bool CFondixEngine::AcceptSolution() {
-    const int plus = AllowedAnchors[AllowedAnchorCursor];
+    // The plus pentomino, the restricted piece, has its first cell on its middle row and its
+    // middle column one to the right.
+    const int plusAnchor = AllowedAnchors[AllowedAnchorCursor];
     switch (PuzzleMode) {
-    case 1:
-    case 3: {
-        if (plus % (Rows + 1) != Rows / 2) {
+    case PuzzleMilk5x12:
+    case PuzzleMilk3x20: {
+        if (RowOf(plusAnchor) != Rows / 2) {
             return true;
         }
         // The plus lies on the middle row: keep the smaller of the board and its top-bottom
@@ -45,10 +89,12 @@ bool CFondixEngine::AcceptSolution() {
             }
         });
     }
-    case 2: {
-        if (plus / (Rows + 1) - 1 != Cols / 2 - 1) {
+    case PuzzleMilk4x15: {
+        if (ColumnOf(plusAnchor) + 1 != Cols / 2) {
             return true;
         }
+        // The plus lies on the middle column: keep the smaller of the board and its left-right
+        // mirror image.
         return FirstDifferenceIsSmaller(Board, [this](auto&& differs) {
             for (int k = 0; k < Cols / 2; ++k) {
                 for (int y = 0; y < Rows; ++y) {
@@ -59,7 +105,7 @@ bool CFondixEngine::AcceptSolution() {
             }
         });
     }
-    case 4:
+    case PuzzleMilk8x8:
         return FirstDifferenceIsSmaller(Board, [this](auto&& differs) {
             for (int x = 0; x < Cols; ++x) {
                 for (int y = 0; y < Rows; ++y) {
@@ -69,8 +115,8 @@ bool CFondixEngine::AcceptSolution() {
                 }
             }
         });
-    case 6:
-    case 7:
+    case PuzzleWhite5x8:
+    case PuzzleWhite7x7:
         return AcceptAgainstStored();
     default:
         return true;
@@ -90,39 +136,17 @@ bool CFondixEngine::AcceptAgainstStored() {
         return true;
     }
 
-    const int n = Rows; // the square board's side; only used in mode 7
-    // Each image takes cell (c, r) from another cell; walls stay where they are.
-    auto sourceOf = [&](int image, int c, int r, int& sc, int& sr) {
-        switch (image) {
-        case 0:
-            sc = c, sr = Rows - 1 - r;
-            break; // top-bottom mirror
-        case 1:
-            sc = Cols - 1 - c, sr = r;
-            break; // left-right mirror
-        case 2:
-            sc = n - 1 - r, sr = c;
-            break; // quarter turn
-        case 3:
-            sc = r, sr = n - 1 - c;
-            break; // quarter turn the other way
-        case 4:
-            sc = n - 1 - r, sr = n - 1 - c;
-            break; // second diagonal
-        default:
-            sc = r, sr = c;
-            break; // main diagonal
-        }
-    };
-    const int imageCount = PuzzleMode == 7 ? 6 : 2;
+    // The half turn never shows up (one slot keeps only two orientations): a rectangle's other
+    // images are its two mirrors, a square's also its two quarter turns and two diagonals.
+    using Images = std::span<const BoardImage>;
+    const Images images =
+        PuzzleMode == PuzzleWhite7x7 ? Images(SquareImages) : Images(RectangleImages);
     std::uint8_t image[BoardBytes];
-    for (int m = 0; m < imageCount; ++m) {
+    for (const BoardImage kind : images) {
         std::memcpy(image, Board, BoardSize);
         for (int c = 0; c < Cols; ++c) {
             for (int r = 0; r < Rows; ++r) {
-                int sc = 0;
-                int sr = 0;
-                sourceOf(m, c, r, sc, sr);
+                const auto [sc, sr] = SourceCell(kind, c, r, Cols, Rows);
                 image[BoardIndex(r, c)] = Board[BoardIndex(sr, sc)];
             }
         }

@@ -14,7 +14,7 @@ namespace fondix {
 namespace {
 
 void CollectPortable(const CandidateBlock& block, std::uint64_t window, const PieceNode* node,
-                     std::uint64_t (&candidates)[2]) {
+                     std::uint64_t (&candidates)[CandidateWords]) {
     for (; node->index >= 0; node = node->next) {
         const int slot = node->index;
         // Branch-free over all eight: NeverFits masks (unusable here or past the slot's
@@ -24,13 +24,15 @@ void CollectPortable(const CandidateBlock& block, std::uint64_t window, const Pi
         for (int j = 0; j < MaxOrientations; ++j) {
             fits |= static_cast<unsigned>((masks[j] & window) == 0) << j;
         }
-        candidates[slot / 8] |= std::uint64_t{fits} << (slot % 8 * MaxOrientations);
+        candidates[slot / SlotsPerCandidateWord] |=
+            std::uint64_t{fits} << (slot % SlotsPerCandidateWord * MaxOrientations);
     }
 }
 
 #ifdef FONDIX_WIDE_SCAN
 [[gnu::target("avx2")]] void CollectWide(const CandidateBlock& block, std::uint64_t window,
-                                         const PieceNode* node, std::uint64_t (&candidates)[2]) {
+                                         const PieceNode* node,
+                                         std::uint64_t (&candidates)[CandidateWords]) {
     const __m256i free = _mm256_set1_epi64x(static_cast<long long>(window));
     const __m256i zero = _mm256_setzero_si256();
     for (; node->index >= 0; node = node->next) {
@@ -42,7 +44,8 @@ void CollectPortable(const CandidateBlock& block, std::uint64_t window, const Pi
         const unsigned fits = static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(low))) |
                               static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(high)))
                                   << 4;
-        candidates[slot / 8] |= std::uint64_t{fits} << (slot % 8 * MaxOrientations);
+        candidates[slot / SlotsPerCandidateWord] |=
+            std::uint64_t{fits} << (slot % SlotsPerCandidateWord * MaxOrientations);
     }
 }
 
@@ -58,7 +61,7 @@ std::atomic<bool> WideScanOn{HasAvx2};
 } // namespace
 
 void CollectCandidates(const CandidateBlock& block, std::uint64_t window, const PieceNode* first,
-                       std::uint64_t (&candidates)[2]) {
+                       std::uint64_t (&candidates)[CandidateWords]) {
 #ifdef FONDIX_WIDE_SCAN
     if (WideScanOn.load(std::memory_order_relaxed)) {
         CollectWide(block, window, first, candidates);

@@ -34,6 +34,15 @@ CFondixEngine::CFondixEngine(std::size_t solutionStoreBytes)
 
 CFondixEngine::~CFondixEngine() = default;
 
+void CFondixEngine::PrepareRun(int mode, unsigned seed, int display) {
+    BuildAllOrientations();
+    PuzzleMode = mode;
+    DisplayMode = display;
+    SetShuffleSeed(seed);
+    SetupPuzzle();
+    ResetRun();
+}
+
 void CFondixEngine::BuildAllOrientations() {
     for (PieceSetId id : {PieceSetId::Pentomino, PieceSetId::Hexomino, PieceSetId::Mixed}) {
         const PieceSetInfo& set = GetPieceSet(id);
@@ -102,7 +111,7 @@ void CFondixEngine::ResetRun() {
 
     Busy = 0;
     StopRequest = 0;
-    RunState = 0;
+    RunState = RunNotStarted;
     SolutionCount = 0;
     TrialCount = 0;
     Depth = 0;
@@ -142,14 +151,20 @@ void CFondixEngine::ShufflePieces(const OrientationSet* sets) {
         }
     }
 
-    // One slot keeps only its first two orientations: this removes the half-turn images.
+    // One slot keeps only its first two orientations, a quarter turn apart: the other two are
+    // their half turns, so no solution is found again as its half-turn image. The slot is the
+    // first whose piece has exactly four orientations, in these sets always the four turns of
+    // one shape; in the mixed set it is the three-cell piece's.
     if (FirstPieceRestriction == 0) {
+        constexpr int FourTurns = 4;
+        constexpr int TurnsKept = 2;
+        constexpr int SmallestMixedPieceCells = 3;
         const bool mixed = GetPuzzleMode(PuzzleMode).pieceSet == PieceSetId::Mixed;
         for (int slot = 0; slot < PieceCount; ++slot) {
             const PieceRecord& record = PieceRecords[slot];
-            if (record.orientationCount == 4 &&
-                (!mixed || record.orientations[0].shape->count == 3)) {
-                PieceRecords[slot].orientationCount = 2;
+            if (record.orientationCount == FourTurns &&
+                (!mixed || record.orientations[0].shape->count == SmallestMixedPieceCells)) {
+                PieceRecords[slot].orientationCount = TurnsKept;
                 break;
             }
         }

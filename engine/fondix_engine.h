@@ -1,11 +1,13 @@
 #pragma once
 
+#include "candidate_scan.h"
 #include "cell_codes.h"
 #include "display_mode.h"
 #include "piece_sets.h"
 #include "piece_shape.h"
 #include "placement.h"
 #include "puzzle_modes.h"
+#include "run_state.h"
 #include "solution_index.h"
 
 #include <climits>
@@ -32,9 +34,9 @@ struct SearchLevel {
     std::uint64_t window = 0;   // the Window at anchor before this level's piece
     std::uint64_t occupied = 0; // after placing: window | mask; after NextAnchor: the next window
     PieceNode* node = nullptr;
-    // The level's candidates still to try: bit 8 * slot + orientation, slots 0-7 in the first
-    // word and 8-11 in the second, for every unplaced slot's orientation that fits the window.
-    std::uint64_t candidates[2] = {0, 0};
+    // The level's candidates still to try, as CollectCandidates lays them out: every unplaced
+    // slot's orientation that fits the window.
+    std::uint64_t candidates[CandidateWords] = {};
 };
 
 // The first levels of the search, fixed: the root of a subtree that can be searched alone.
@@ -107,13 +109,17 @@ public:
     // --- Run state ---------------------------------------------------------------------------
     std::int32_t Busy = 0;
     std::int32_t StopRequest = 0;
-    std::int32_t RunState = 0; // 0 not started, 1 running or paused, 2 completed
+    std::int32_t RunState = RunNotStarted;
     std::int32_t SolutionCount = 0;
     std::int32_t ReplayCursor = 0;
     std::uint8_t* SolutionStore = nullptr; // owned
     std::int64_t StartClock = 0;
 
     // --- Operations --------------------------------------------------------------------------
+    // Gets the engine ready for a fresh run of puzzle mode, shown at display: the orientations,
+    // SetupPuzzle, and ResetRun with a piece order dealt from seed. The one set-up of every
+    // headless user; the main dialog takes these steps one by one, between its own.
+    void PrepareRun(int mode, unsigned seed, int display = DisplayNone);
     // Fills the three orientation arrays; run once before the first SetupPuzzle.
     void BuildAllOrientations();
     // Applies PuzzleMode; returns the string id of the puzzle's caption.
@@ -150,9 +156,9 @@ public:
     // Searches the whole subtree below prefix (tables built, no display); complete boards go to
     // OnCompleteBoard. Leaves the board empty again; false when the prefix does not fit.
     bool RunSubtree(const SearchPrefix& prefix);
-    // Offers the complete board on Board to AcceptSolution, then stores and counts it or
-    // counts it as rejected. True when accepted.
-    bool AdmitSolution();
+    // Records the complete board on Board as AcceptSolution judges it: a new solution is stored
+    // and counted in SolutionCount, a duplicate in RejectedSolutions. True for a new solution.
+    bool RecordCompleteBoard();
 
     // Seeds ShufflePieces with this value instead of the time, for reproducible runs.
     void SetShuffleSeed(std::optional<unsigned> seed) { ShuffleSeed = seed; }
@@ -160,13 +166,16 @@ public:
     // Solutions that fit the store; the run goes on counting past it.
     int SolutionCapacity() const { return static_cast<int>(SolutionStoreSize / BoardSize); }
     int StoredSolutionCount() const;
-    bool SolutionStoreFull() const { return SolutionCount > SolutionCapacity(); }
+    // More solutions were found than the store holds: the later ones were counted, not kept.
+    bool SolutionStoreOverflowed() const { return SolutionCount > SolutionCapacity(); }
     const std::uint8_t* SolutionSnapshot(int k) const { return SolutionStore + k * BoardSize; }
 
     // Free cells of the current puzzle's board template.
     int FreeCellCount() const;
-    // Index of the cell in row r and column c.
+    // Index of the cell in row r and column c, and back.
     int BoardIndex(int r, int c) const { return (c + 1) * (Rows + 1) + r; }
+    int RowOf(int index) const { return index % (Rows + 1); }
+    int ColumnOf(int index) const { return index / (Rows + 1) - 1; }
 
     // Rejected complete boards: duplicates found by AcceptSolution (not part of the display).
     std::int64_t RejectedSolutions = 0;
@@ -188,7 +197,7 @@ protected:
     virtual void PumpMessages() {}
 
     // A complete board is on Board; true when it was accepted as a new solution.
-    virtual bool OnCompleteBoard() { return AdmitSolution(); }
+    virtual bool OnCompleteBoard() { return RecordCompleteBoard(); }
     // The search reached SplitDepth pieces; the subtree below is not searched here.
     virtual void OnSplitPoint() {}
 
@@ -198,6 +207,10 @@ private:
     bool Stopped();
     bool Exhausted();
     void WriteBoardFromLevels();
+    // The placement table's record of the level's piece, orientation and anchor.
+    const PlacementRecord& PlacementOf(const SearchLevel& level) const {
+        return PlacementTable[level.anchor].placements[level.piece][level.orientation];
+    }
     bool PushLevel();
     bool NextCandidate(SearchLevel& level);
     bool AdvanceLevel(SearchLevel& level);
@@ -205,8 +218,11 @@ private:
     bool IsDeadAnchor(std::uint64_t window) const;
     template <bool Shown>
     void RemovePiece(SearchLevel& level);
+    // Takes the pieces off, level by level, until a level has another candidate; false when no
+    // level above SearchFloor has. Shown keeps the board up to date for the display; Backtrack
+    // chooses by DisplayMode.
     template <bool Shown>
-    bool Backtrack();
+    bool TakeBackToNextCandidate();
     bool Backtrack();
     void StoreSolution();
     void AddTrial() {
@@ -216,8 +232,10 @@ private:
     }
     const OrientationSet* CurrentOrientationSets() const;
     bool AcceptAgainstStored();
-    // The puzzles whose new solutions are compared with the stored ones (5 x 8 and 7 x 7).
-    bool ComparesWithStoredSolutions() const { return PuzzleMode == 6 || PuzzleMode == 7; }
+    // The puzzles whose new solutions are compared with the stored ones.
+    bool ComparesWithStoredSolutions() const {
+        return PuzzleMode == PuzzleWhite5x8 || PuzzleMode == PuzzleWhite7x7;
+    }
 
     std::unique_ptr<AnchorBlock[]> PlacementTableBlock;
     std::unique_ptr<CandidateBlock[]> CandidateMaskBlock;

@@ -1,4 +1,5 @@
 #include "fondix_engine.h"
+#include "piece_on_board.h"
 
 #include <algorithm>
 #include <cstring>
@@ -35,15 +36,11 @@ bool CFondixEngine::BuildPlacementTable() {
                         // The restricted piece lies only at its allowed anchors, where
                         // its cells are part of the base window.
                         if (isAllowedAnchor(anchor)) {
-                            for (int k = 0; k < shape.count; ++k) {
-                                record.cells[k] = anchor + orientation.cellOffsets[k];
-                            }
+                            SetPlacementCells(record, orientation, anchor);
                             record.mask = 0;
                             AddTrial();
                             if (shown) {
-                                for (int k = 0; k < shape.count; ++k) {
-                                    Board[record.cells[k]] = static_cast<std::uint8_t>(i);
-                                }
+                                PutPieceOnBoard(Board, record, i);
                                 RenderBoard(false);
                                 ShowTrialCount();
                                 std::memcpy(Board, BoardTemplate, BoardSize);
@@ -51,20 +48,9 @@ bool CFondixEngine::BuildPlacementTable() {
                         }
                     } else if (-minY <= r && r < Rows - maxY && c < Cols - maxX) {
                         // Every cell must be free on the empty board.
-                        int written = 0;
-                        for (; written < shape.count; ++written) {
-                            const int cell = anchor + orientation.cellOffsets[written];
-                            if (Board[cell] != CellEmpty) {
-                                break;
-                            }
-                            Board[cell] = static_cast<std::uint8_t>(i);
-                            record.cells[written] = cell;
-                        }
-                        if (written < shape.count) {
-                            for (int k = 0; k < written; ++k) {
-                                Board[record.cells[k]] = CellEmpty;
-                            }
-                        } else {
+                        SetPlacementCells(record, orientation, anchor);
+                        if (CellsAreEmpty(Board, record)) {
+                            PutPieceOnBoard(Board, record, i);
                             // A trial; keep it only if it cuts off no odd region.
                             AddTrial();
                             if (shown) {
@@ -109,17 +95,18 @@ bool CFondixEngine::BuildPlacementTable() {
 
 void CFondixEngine::ComputeBaseWindows(int row) {
     const int n = BoardSize;
+    constexpr int WindowBits = 64; // a window covers its cell and the next 63
     const auto occupiedBit = [this](int k) {
         return IsFreeCell(Board[k]) ? std::uint64_t{0} : std::uint64_t{1};
     };
     std::uint64_t value = 0;
-    for (int k = 0; k < std::min(n, 64); ++k) {
+    for (int k = 0; k < std::min(n, WindowBits); ++k) {
         value |= occupiedBit(k) << k;
     }
     int k = 0;
-    for (; k <= n - 65; ++k) {
+    for (; k + WindowBits < n; ++k) {
         BaseWindows[row][k] = value;
-        value = (value >> 1) | (occupiedBit(k + 64) << 63);
+        value = (value >> 1) | (occupiedBit(k + WindowBits) << (WindowBits - 1));
     }
     for (; k < n; ++k) {
         BaseWindows[row][k] = value;

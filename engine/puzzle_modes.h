@@ -4,6 +4,20 @@
 
 namespace fondix {
 
+// The built-in puzzles: the values of PuzzleMode, in the order of the table and of the puzzle
+// combo box.
+enum PuzzleModeValue : int {
+    PuzzleMilk6x10,
+    PuzzleMilk5x12,
+    PuzzleMilk4x15,
+    PuzzleMilk3x20,
+    PuzzleMilk8x8,
+    PuzzleBlack6x11,
+    PuzzleWhite5x8,
+    PuzzleWhite7x7,
+};
+static_assert(PuzzleWhite7x7 + 1 == PuzzleModeCount);
+
 struct BlockedRect {
     int firstRow, lastRow, firstCol, lastCol; // inclusive; empty when firstRow > lastRow
 };

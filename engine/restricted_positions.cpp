@@ -1,4 +1,5 @@
 #include "fondix_engine.h"
+#include "piece_on_board.h"
 
 #include <cstring>
 
@@ -32,29 +33,19 @@ void CFondixEngine::BuildRestrictedPositions() {
     };
     Position accepted[MaxAllowedAnchors];
     AllowedAnchorCount = 0;
+    PlacementRecord placement{};
 
     for (int c = 0; c <= Cols - maxX - 1; ++c) {
         for (int r = -minY; r <= Rows - maxY - 1; ++r) {
             if (AllowedAnchorCount == MaxAllowedAnchors) {
                 break; // no room for another position
             }
-            const int anchor = BoardIndex(r, c);
-
             // Put the piece on the board.
-            int written = 0;
-            for (; written < shape.count; ++written) {
-                const int cell = anchor + orientation.cellOffsets[written];
-                if (Board[cell] != CellEmpty) {
-                    break;
-                }
-                Board[cell] = static_cast<std::uint8_t>(RestrictedPiece);
-            }
-            if (written < shape.count) {
-                for (int k = 0; k < written; ++k) {
-                    Board[anchor + orientation.cellOffsets[k]] = CellEmpty;
-                }
+            SetPlacementCells(placement, orientation, BoardIndex(r, c));
+            if (!CellsAreEmpty(Board, placement)) {
                 continue;
             }
+            PutPieceOnBoard(Board, placement, RestrictedPiece);
 
             // A trial.
             AddTrial();
@@ -63,9 +54,10 @@ void CFondixEngine::BuildRestrictedPositions() {
                 ShowTrialCount();
             }
 
-            // One position of each group under the two mirrors and the half turn.
-            const int mirrorC = Cols - c - 3;
-            const int mirrorR = Rows - r - 1;
+            // One position of each group under the two mirrors and the half turn. The piece is
+            // symmetric under both mirrors, with its first cell on its middle row.
+            const int mirrorC = Cols - 1 - maxX - c;
+            const int mirrorR = Rows - 1 - r;
             bool imageAccepted = false;
             for (int l = 0; l < AllowedAnchorCount; ++l) {
                 const Position p = accepted[l];

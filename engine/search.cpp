@@ -1,6 +1,7 @@
 #include "bits.h"
 #include "candidate_scan.h"
 #include "fondix_engine.h"
+#include "piece_on_board.h"
 
 #include <cassert>
 #include <cstring>
@@ -74,11 +75,7 @@ bool CFondixEngine::SearchLoop() {
         assert((mask & level.window) == 0);
         level.occupied = level.window | mask;
         if constexpr (Shown) {
-            const PlacementRecord& placement =
-                PlacementTable[level.anchor].placements[level.piece][level.orientation];
-            for (int k = 0; k < placement.cellCount; ++k) {
-                Board[placement.cells[k]] = static_cast<std::uint8_t>(level.piece);
-            }
+            PutPieceOnBoard(Board, PlacementOf(level), level.piece);
             RenderBoard(false);
         }
         level.node->prev->next = level.node->next;
@@ -108,7 +105,7 @@ bool CFondixEngine::SearchLoop() {
         }
         --Depth;
         RemovePiece<Shown>(level);
-        if (AdvanceLevel(level) || Backtrack<Shown>()) {
+        if (AdvanceLevel(level) || TakeBackToNextCandidate<Shown>()) {
             continue;
         }
         return true;
@@ -155,17 +152,18 @@ bool CFondixEngine::PushLevel() {
 
 bool CFondixEngine::NextCandidate(SearchLevel& level) {
     // The slots are in the list in ascending order, so the lowest bit is the next in list order.
-    int half = 0;
+    static_assert(CandidateWords == 2);
+    int word = 0;
     if (level.candidates[0] == 0) {
         if (level.candidates[1] == 0) {
             return false;
         }
-        half = 1;
+        word = 1;
     }
-    std::uint64_t& bits = level.candidates[half];
+    std::uint64_t& bits = level.candidates[word];
     const int bit = std::countr_zero(bits);
     bits &= bits - 1;
-    level.piece = half * 8 + bit / MaxOrientations;
+    level.piece = word * SlotsPerCandidateWord + bit / MaxOrientations;
     level.orientation = bit % MaxOrientations;
     level.node = &PieceNodes[level.piece];
     return true;
@@ -225,11 +223,7 @@ bool CFondixEngine::IsDeadAnchor(std::uint64_t window) const {
 template <bool Shown>
 void CFondixEngine::RemovePiece(SearchLevel& level) {
     if constexpr (Shown) {
-        const PlacementRecord& placement =
-            PlacementTable[level.anchor].placements[level.piece][level.orientation];
-        for (int k = 0; k < placement.cellCount; ++k) {
-            Board[placement.cells[k]] = CellEmpty;
-        }
+        TakePieceOffBoard(Board, PlacementOf(level));
         RenderBoard(false);
     }
     level.node->prev->next = level.node;
@@ -237,7 +231,7 @@ void CFondixEngine::RemovePiece(SearchLevel& level) {
 }
 
 template <bool Shown>
-bool CFondixEngine::Backtrack() {
+bool CFondixEngine::TakeBackToNextCandidate() {
     while (Depth > SearchFloor) {
         --Depth;
         SearchLevel& level = SearchLevels[Depth];
@@ -250,22 +244,18 @@ bool CFondixEngine::Backtrack() {
 }
 
 bool CFondixEngine::Backtrack() {
-    return DisplayMode == DisplayNone ? Backtrack<false>() : Backtrack<true>();
+    return DisplayMode == DisplayNone ? TakeBackToNextCandidate<false>()
+                                      : TakeBackToNextCandidate<true>();
 }
 
 void CFondixEngine::WriteBoardFromLevels() {
     std::memcpy(Board, BoardTemplate, BoardSize);
     for (int d = 0; d < Depth; ++d) {
-        const SearchLevel& level = SearchLevels[d];
-        const PlacementRecord& placement =
-            PlacementTable[level.anchor].placements[level.piece][level.orientation];
-        for (int k = 0; k < placement.cellCount; ++k) {
-            Board[placement.cells[k]] = static_cast<std::uint8_t>(level.piece);
-        }
+        PutPieceOnBoard(Board, PlacementOf(SearchLevels[d]), SearchLevels[d].piece);
     }
 }
 
-bool CFondixEngine::AdmitSolution() {
+bool CFondixEngine::RecordCompleteBoard() {
     if (!AcceptSolution()) {
         ++RejectedSolutions;
         return false;

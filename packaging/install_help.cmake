@@ -1,11 +1,9 @@
 # Installs the help document Fondix.html from FONDIX_HELP_FROM into FONDIX_HELP_TO, with every
 # local file and folder its page refers to (src="...", href="..." and url(...) that are relative
-# paths). Run at install time, so a help document built after configuration is picked up; when
-# there is none, nothing is installed.
+# paths). Run at install time, so a help document built after configuration is picked up.
 set(page "${FONDIX_HELP_FROM}/Fondix.html")
 if(NOT EXISTS "${page}")
-    message(STATUS "Help document not built, not installed: ${page}")
-    return()
+    message(FATAL_ERROR "The help document is missing: ${page}")
 endif()
 file(INSTALL "${page}" DESTINATION "${FONDIX_HELP_TO}")
 

@@ -198,7 +198,10 @@ void CDialog::SetIcon(const QIcon& icon, bool) {
 
 const MessageMapEntry* CDialog::FindEntry(MessageKind kind, int id) const {
     for (const MessageMapEntry& entry : GetMessageMap()) {
-        if (entry.kind == kind && (kind == MessageKind::SysCommand || entry.id == id)) {
+        // An entry without a handler is passed over: calling it would throw inside the event
+        // handler that dispatches it.
+        if (entry.handler && entry.kind == kind &&
+            (kind == MessageKind::SysCommand || entry.id == id)) {
             return &entry;
         }
     }
@@ -287,7 +290,7 @@ const MessageMap& CDialog::GetMessageMap() const {
 }
 
 void CDialog::OnSysCommand(unsigned command, long) {
-    switch (command & 0xFFF0) {
+    switch (command & SC_COMMAND_MASK) {
     case SC_CLOSE:
         DispatchCommand(IDCANCEL);
         break;

@@ -6,11 +6,13 @@ namespace fondix::platform {
 
 namespace {
 
+// Without std::get, which could throw: the texts are formatted inside event handlers.
 QString ArgText(const FormatArg& arg) {
     if (const int* number = std::get_if<int>(&arg)) {
         return QString::number(*number);
     }
-    return std::get<QString>(arg);
+    const QString* text = std::get_if<QString>(&arg);
+    return text != nullptr ? *text : QString();
 }
 
 } // namespace

@@ -18,7 +18,9 @@ inline constexpr int ID_HELP = 57670;
 inline constexpr int BN_CLICKED = 0;
 inline constexpr int CBN_SELCHANGE = 1;
 
-// System commands of the framework; the program's own lie below 0xF000.
+// System commands of the framework; the program's own lie below 0xF000. Commands are compared
+// after masking with SC_COMMAND_MASK: the window system keeps the low four bits for itself.
+inline constexpr unsigned SC_COMMAND_MASK = 0xFFF0;
 inline constexpr unsigned SC_MINIMIZE = 0xF020;
 inline constexpr unsigned SC_CLOSE = 0xF060;
 

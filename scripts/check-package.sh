@@ -77,32 +77,26 @@ ok "usr/bin holds only the launcher and fondix-solve"
 
 for code in ENU CHS; do
     pack=fondix64$code.rcc
-    if [ -f "$build/$pack" ]; then
-        [ -f "$progdir/$pack" ] || fail "$pack is built but not beside the installed executable"
-        cmp -s "$build/$pack" "$progdir/$pack" || fail "$pack differs from the built one"
-        ok "$pack beside the executable"
+    [ -f "$build/$pack" ] || fail "$pack is not in the build"
+    [ -f "$progdir/$pack" ] || fail "$pack is built but not beside the installed executable"
+    cmp -s "$build/$pack" "$progdir/$pack" || fail "$pack differs from the built one"
+    ok "$pack beside the executable"
+done
+[ -f "$build/Fondix.html" ] || fail "Fondix.html is not in the build"
+[ -f "$progdir/Fondix.html" ] || fail "Fondix.html is built but not beside the installed executable"
+# Every local file the page refers to and the build has is installed too.
+refs=$(grep -oE "(src|href)=\"[^\"#?:]+\"" "$build/Fondix.html" | sed -E 's/^[a-z]+="//; s/"$//' |
+    grep -v '^/' | sort -u || true)
+installed=0
+for ref in $refs; do
+    if [ -e "$build/$ref" ]; then
+        [ -e "$progdir/$ref" ] || fail "Fondix.html refers to $ref, which is built but not installed"
+        installed=$((installed + 1))
     else
-        echo "  --  $pack is not built yet, not checked"
+        echo "  !!  Fondix.html refers to $ref, which the build does not have either"
     fi
 done
-if [ -f "$build/Fondix.html" ]; then
-    [ -f "$progdir/Fondix.html" ] || fail "Fondix.html is built but not beside the installed executable"
-    # Every local file the page refers to and the build has is installed too.
-    refs=$(grep -oE "(src|href)=\"[^\"#?:]+\"" "$build/Fondix.html" | sed -E 's/^[a-z]+="//; s/"$//' |
-        grep -v '^/' | sort -u || true)
-    installed=0
-    for ref in $refs; do
-        if [ -e "$build/$ref" ]; then
-            [ -e "$progdir/$ref" ] || fail "Fondix.html refers to $ref, which is built but not installed"
-            installed=$((installed + 1))
-        else
-            echo "  !!  Fondix.html refers to $ref, which the build does not have either"
-        fi
-    done
-    ok "Fondix.html beside the executable, with the $installed local files it refers to"
-else
-    echo "  --  Fondix.html is not built yet, not checked"
-fi
+ok "Fondix.html beside the executable, with the $installed local files it refers to"
 
 desktop=$usr/share/applications/$app_id.desktop
 [ -f "$desktop" ] || fail "usr/share/applications/$app_id.desktop"

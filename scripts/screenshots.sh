@@ -14,7 +14,7 @@ mkdir -p "$out"
 QT_QPA_PLATFORM=offscreen "$build/tests/ui/fondix_screenshots" "$out"
 
 # The help document's pictures of the main window, one per language.
-images="$root/app/help/document/help/images"
+images="$root/shell/help/document/help/images"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cmake --build "$build" --target fondix_pack_ENU fondix_pack_CHS

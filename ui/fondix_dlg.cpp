@@ -33,6 +33,9 @@ using platform::ID_HELP;
 // The size of the system's large icon (SM_CXICON, SM_CYICON).
 constexpr int SystemIconSize = 32;
 
+// Up to this many solutions, the replay after a run stops at each one.
+constexpr int FewSolutions = 2;
+
 } // namespace
 
 // --- Construction ---------------------------------------------------------------------------
@@ -70,15 +73,15 @@ bool CFondixDlg::OnInitDialog() {
     const platform::CResourceSource& source = platform::CResourceSource::Current();
     QString text;
     auto* puzzle = GetDlgItemAs<platform::CComboBox>(res::IdcPuzzle);
-    for (int id : {104, 105, 106, 107, 108, 109, 129, 131}) {
-        source.LoadString(id, text);
+    for (const PuzzleModeInfo& mode : PuzzleModeTable) {
+        source.LoadString(mode.comboTextId, text);
         if (puzzle != nullptr) {
             puzzle->AddString(text);
         }
     }
     auto* display = GetDlgItemAs<platform::CComboBox>(res::IdcDisplay);
-    for (int id = res::StrDisplayNone; id <= res::StrDisplayNone + 4; ++id) {
-        source.LoadString(id, text);
+    for (int mode = 0; mode < DisplayModeCount; ++mode) {
+        source.LoadString(res::StrDisplayNone + mode, text);
         if (display != nullptr) {
             display->AddString(text);
         }
@@ -180,6 +183,9 @@ void CFondixDlg::ResetControls() {
 }
 
 void CFondixDlg::SetUpAndShowPuzzle() {
+    // The steps of the engine's PrepareRun, taken one by one: the mode and the display come from
+    // the controls, the orientations were built once at initialisation, the grid is fitted to
+    // the new board before the reset, and the piece order is dealt from the clock.
     const int caption = SetupPuzzle();
     FitGridToFrame(platform::LoadResourceString(caption));
     ResetRun();
@@ -285,8 +291,8 @@ void CFondixDlg::OnStart() {
     // Start stays usable, as the stop button.
     SetDlgItemText(res::IdcStart, StopCaption);
     // The clock of the run starts with its first Start only.
-    if (RunState == 0) {
-        RunState = 1;
+    if (RunState == RunNotStarted) {
+        RunState = RunStarted;
         StartClock = platform::Clock();
     }
     // Without a display the search never looks at the queue: nothing could stop it.
@@ -298,7 +304,7 @@ void CFondixDlg::OnStart() {
         FinishRun();
     }
     // A stopped run can go on; a completed one can only be replayed.
-    if (RunState == 1) {
+    if (RunState == RunStarted) {
         SetDlgItemText(res::IdcStart, RestartCaption);
         EnableControl(res::IdcStart, true);
     } else {
@@ -337,9 +343,9 @@ void CFondixDlg::FinishRun() {
         platform::LoadResourceString(res::StrReport),
         {static_cast<int>(SolutionCount), static_cast<int>(TrialCount), elapsed});
     platform::AppMessageBox(report, platform::MB_OK);
-    // The run is complete; with two solutions or fewer a replay stops at each one.
-    RunState = 2;
-    if (SolutionCount <= 2) {
+    // The run is complete; with few solutions a replay stops at each one.
+    RunState = RunCompleted;
+    if (SolutionCount <= FewSolutions) {
         StopAtEachSolution = 1;
     }
     UpdateData(false);
@@ -427,7 +433,7 @@ void CFondixDlg::ExtendSystemMenu() {
 }
 
 void CFondixDlg::OnSysCommand(unsigned command, long param) {
-    const unsigned masked = command & 0xFFF0u;
+    const unsigned masked = command & platform::SC_COMMAND_MASK;
     switch (masked) {
     case SysCmdAbout:
         RunAboutBox();
@@ -503,7 +509,7 @@ QString CFondixDlg::ExecutablePath() const {
 }
 
 void CFondixDlg::ShowSolutionCount() {
-    if (RunState == 2 && SolutionStoreFull()) {
+    if (RunState == RunCompleted && SolutionStoreOverflowed()) {
         // Only the stored solutions can be shown: number the one on the board among them.
         SetDlgItemText(res::IdcSolutionCount,
                        QStringLiteral("%1 / %2").arg(ReplayCursor + 1).arg(StoredSolutionCount()));

@@ -47,7 +47,8 @@ public:
     // Icon 128.
     QIcon AppIcon;
 
-    // The commands of the items added to the system menu, compared after masking with 0xFFF0.
+    // The commands of the items added to the system menu (compared after masking with
+    // platform::SC_COMMAND_MASK).
     static constexpr unsigned SysCmdAbout = 0x0010;
     static constexpr unsigned SysCmdHelp = 0x0020;
     static constexpr unsigned SysCmdJapanese = 0x0030;
@@ -61,7 +62,8 @@ public:
     // inside the group box: square cells, centred, odd pixels right and below.
     static platform::CRect FitGridRect(const platform::CRect& area, int cols, int rows);
 
-    // The pixels between the group box's edges and the area of the grid (FitGridToFrame step 3).
+    // The pixels between the group box's edges and the area of the grid: room for the box's
+    // border and, at the top, its caption.
     static constexpr int FrameMarginSide = 12;
     static constexpr int FrameMarginTop = 24;
     static constexpr int FrameMarginBottom = 12;

@@ -12,12 +12,7 @@ namespace {
 class SolvedBoards : public ::testing::Test {
 protected:
     void Solve(int mode) {
-        engine.BuildAllOrientations();
-        engine.PuzzleMode = mode;
-        engine.DisplayMode = DisplayNone;
-        engine.SetShuffleSeed(11);
-        engine.SetupPuzzle();
-        engine.ResetRun();
+        engine.PrepareRun(mode, 11);
         ASSERT_TRUE(engine.RunSearch());
     }
     CFondixEngine engine;

@@ -71,7 +71,7 @@ TEST_F(RenderTest, CopiesEveryBoardCellIntoTheGridColumnByColumn) {
 
 TEST_F(RenderTest, AStepRenderBelowTheFastDisplayTouchesNothing) {
     Engine->SetUp(0, Grid);
-    Engine->RunState = 1;
+    Engine->RunState = RunStarted;
     Engine->TrialCount = 77;
     Trials.SetWindowText(QStringLiteral("before"));
     for (int mode : {DisplayNone, DisplaySolutionsOnly}) {
@@ -110,12 +110,12 @@ TEST_F(RenderTest, CountersFollowTheRunState) {
         const char16_t* trialText;
         const char16_t* solutionText;
     } cases[] = {
-        {0, 15, 4, 0, u"", u""},
-        {1, 0, 0, 0, u"0", u"0"},
-        {1, 123456, 7, 3, u"123456", u"7"},
-        {2, 9999, 5, 2, u"9999", u"3 / 5"},
-        {2, 9999, 5, 4, u"9999", u"5 / 5"},
-        {2, 4242, 0, 0, u"4242", u"0"},
+        {RunNotStarted, 15, 4, 0, u"", u""},
+        {RunStarted, 0, 0, 0, u"0", u"0"},
+        {RunStarted, 123456, 7, 3, u"123456", u"7"},
+        {RunCompleted, 9999, 5, 2, u"9999", u"3 / 5"},
+        {RunCompleted, 9999, 5, 4, u"9999", u"5 / 5"},
+        {RunCompleted, 4242, 0, 0, u"4242", u"0"},
     };
     for (const auto& c : cases) {
         Engine->RunState = c.runState;
@@ -131,11 +131,11 @@ TEST_F(RenderTest, CountersFollowTheRunState) {
 
 TEST_F(RenderTest, TheTrialCounterStaysFrozenOnceTheRunHasCompleted) {
     Engine->SetUp(3, Grid);
-    Engine->RunState = 1;
+    Engine->RunState = RunStarted;
     Engine->TrialCount = 500;
     Engine->RenderBoard(true);
     EXPECT_EQ(Trials.GetWindowText(), u"500");
-    Engine->RunState = 2;
+    Engine->RunState = RunCompleted;
     Engine->TrialCount = 501;
     Engine->StopAtEachSolution = 1; // no replay pause in this test
     Engine->RenderBoard(true);
@@ -157,8 +157,18 @@ TEST_F(RenderTest, CodesWithoutAPaletteColourShowAsFreeCells) {
     }
 }
 
-TEST_F(RenderTest, ABoardLargerThanTheGridIsAnErrorNotAWildWrite) {
+TEST_F(RenderTest, ABoardLargerThanTheGridFillsOnlyTheGridsCells) {
+    // The owner forgot to size the grid for the board. The render runs inside an event handler:
+    // it must neither throw nor write past the grid.
     Engine->SetUp(0, Grid);
-    Grid.SetGridSize(2, 2); // the owner forgot to size the grid for the board
-    EXPECT_THROW(Engine->RenderBoard(true), std::out_of_range);
+    Grid.SetGridSize(2, 2);
+    Engine->Board[Engine->BoardIndex(1, 0)] = 0;
+    Engine->RenderBoard(true);
+    EXPECT_EQ(Grid.CellFlags.GetSize(), 4);
+    // Grid cells 0 to 3 took the first four cells of the board's first column.
+    EXPECT_EQ(Grid.CellColors[1], PiecePalette[0]);
+    EXPECT_EQ(Grid.CellFlags[1], CClrGrid::GridFlagVisible);
+    for (int i : {0, 2, 3}) {
+        EXPECT_EQ(Grid.CellFlags[i], CClrGrid::GridFlagVisible | CClrGrid::GridFlagVacant) << i;
+    }
 }

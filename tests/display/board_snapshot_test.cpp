@@ -86,10 +86,10 @@ class SolvedSnapshot : public Snapshot {};
 TEST_P(SolvedSnapshot, EveryStoredSolution) {
     // The search runs headless; the stored solutions are then replayed one by one.
     Engine->DisplayMode = DisplayNone;
-    Engine->RunState = 1;
+    Engine->RunState = RunStarted;
     ASSERT_TRUE(Engine->RunSearch());
     ASSERT_GT(Engine->SolutionCount, 0);
-    Engine->RunState = 2;
+    Engine->RunState = RunCompleted;
     Engine->StopAtEachSolution = 1;
     const int shown = std::min(Engine->SolutionCount, 2);
     for (int k = 0; k < shown; ++k) {
@@ -138,10 +138,10 @@ TEST(WindowSnapshot, MainWindowWithASolvedBoard) {
     DisplayedEngine& engine = *window.Engine;
     engine.SetUp(3, window.Grid);
     engine.DisplayMode = DisplayNone;
-    engine.RunState = 1;
+    engine.RunState = RunStarted;
     ASSERT_TRUE(engine.RunSearch());
     engine.ShowTrialCount();
-    engine.RunState = 2;
+    engine.RunState = RunCompleted;
     engine.StopAtEachSolution = 1;
 
     CRect area = window.GetDlgItem(res::IdcBoardFrame)->GetWindowRect();

@@ -64,12 +64,22 @@ TEST_F(GridTest, SameSizeLeavesEntriesAloneAndShrinkingDropsTheTail) {
     EXPECT_EQ(Grid.CellFlags[5], 6u);
     Grid.SetGridSize(1, 2);
     EXPECT_EQ(Grid.CellColors.GetSize(), 2);
-    EXPECT_THROW(Grid.CellColors[2], std::out_of_range);
-    EXPECT_THROW(Grid.CellFlags[-1], std::out_of_range);
-    Grid.SetGridSize(0, 5); // refused
+    // Outside the grid nothing is kept: an index there reads as a new entry.
+    Grid.CellColors[2] = 0x654321;
+    Grid.CellFlags[-1] = 6;
+    EXPECT_EQ(Grid.CellColors[2], 0u);
+    EXPECT_EQ(Grid.CellFlags[-1], 0u);
+    // Refused: no cells, or more than the storage holds.
+    Grid.SetGridSize(0, 5);
     Grid.SetGridSize(3, -1);
+    Grid.SetGridSize(CClrGrid::MaxGridCells / 2 + 1, 2);
     EXPECT_EQ(Grid.GridCols, 1);
     EXPECT_EQ(Grid.GridRows, 2);
+    // The whole storage, and the cells dropped before come back new.
+    Grid.SetGridSize(CClrGrid::MaxGridCells / 2, 2);
+    EXPECT_EQ(Grid.CellColors.GetSize(), CClrGrid::MaxGridCells);
+    EXPECT_EQ(Grid.CellColors[5], CClrGrid::NewCellColor);
+    EXPECT_EQ(Grid.CellFlags[5], CClrGrid::NewCellFlags);
 }
 
 TEST_F(GridTest, CellEdgesAreRoundedAndShared) {

@@ -17,11 +17,7 @@ public:
 
     // Sets up a puzzle with a fixed piece order and sizes the grid for it.
     void SetUp(int mode, fondix::CClrGrid& grid) {
-        PuzzleMode = mode;
-        SetShuffleSeed(1);
-        BuildAllOrientations();
-        SetupPuzzle();
-        ResetRun();
+        PrepareRun(mode, 1, fondix::DisplaySolutionsOnly);
         grid.SetGridSize(Cols, Rows);
     }
 

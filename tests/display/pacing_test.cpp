@@ -36,26 +36,26 @@ TEST_F(PacingTest, PausesByDisplaySettingRunStateAndStopAtEachSolution) {
         Events expected;
     } cases[] = {
         // Steps of a running search: only the two slow speeds pause.
-        {DisplayNone, 1, 0, false, {}},
-        {DisplaySolutionsOnly, 1, 0, false, {}},
-        {DisplayFast, 1, 0, false, {"render 0"}},
-        {DisplayMedium, 1, 0, false, {"render 0", "sleep 50"}},
-        {DisplaySlow, 1, 0, false, {"render 0", "sleep 200"}},
+        {DisplayNone, RunStarted, 0, false, {}},
+        {DisplaySolutionsOnly, RunStarted, 0, false, {}},
+        {DisplayFast, RunStarted, 0, false, {"render 0"}},
+        {DisplayMedium, RunStarted, 0, false, {"render 0", "sleep 50"}},
+        {DisplaySlow, RunStarted, 0, false, {"render 0", "sleep 200"}},
         // A forced render of a running search does not pause.
-        {DisplayMedium, 1, 0, true, {"render 1"}},
-        {DisplaySlow, 1, 1, true, {"render 1"}},
+        {DisplayMedium, RunStarted, 0, true, {"render 1"}},
+        {DisplaySlow, RunStarted, 1, true, {"render 1"}},
         // The replay of a completed run pauses at every speed from fast on.
-        {DisplayNone, 2, 0, true, {"render 1"}},
-        {DisplaySolutionsOnly, 2, 0, true, {"render 1"}},
-        {DisplayFast, 2, 0, true, {"render 1", "sleep 50"}},
-        {DisplayMedium, 2, 0, true, {"render 1", "sleep 200"}},
-        {DisplaySlow, 2, 0, true, {"render 1", "sleep 500"}},
+        {DisplayNone, RunCompleted, 0, true, {"render 1"}},
+        {DisplaySolutionsOnly, RunCompleted, 0, true, {"render 1"}},
+        {DisplayFast, RunCompleted, 0, true, {"render 1", "sleep 50"}},
+        {DisplayMedium, RunCompleted, 0, true, {"render 1", "sleep 200"}},
+        {DisplaySlow, RunCompleted, 0, true, {"render 1", "sleep 500"}},
         // ... but not when it stops at each solution.
-        {DisplaySlow, 2, 1, true, {"render 1"}},
+        {DisplaySlow, RunCompleted, 1, true, {"render 1"}},
         // A step after completion gets both pauses.
-        {DisplayMedium, 2, 0, false, {"render 0", "sleep 50", "sleep 200"}},
+        {DisplayMedium, RunCompleted, 0, false, {"render 0", "sleep 50", "sleep 200"}},
         // Before a run nothing pauses a forced render.
-        {DisplaySlow, 0, 0, true, {"render 1"}},
+        {DisplaySlow, RunNotStarted, 0, true, {"render 1"}},
     };
     for (const auto& c : cases) {
         Log.clear();
@@ -79,7 +79,7 @@ TEST_F(PacingTest, DuringARunAtMediumSpeedEveryStepPausesAndTheForcedRenderDoesN
         }
     });
     Engine->DisplayMode = DisplayMedium;
-    Engine->RunState = 1;
+    Engine->RunState = RunStarted;
     EXPECT_FALSE(Engine->RunSearch()) << "stopped, not exhausted";
 
     int steps = 0, forced = 0;

@@ -48,7 +48,7 @@ TEST(SetupPuzzle, EveryModeOfTheTable) {
     }
 }
 
-TEST(SetupPuzzle, BlockedCentresAndTheWorkedIndexExample) {
+TEST(SetupPuzzle, BlockedCentresAreWallsAndCellsAreNumberedColumnByColumn) {
     CFondixEngine engine;
     engine.PuzzleMode = 4;
     engine.SetupPuzzle();
@@ -63,6 +63,8 @@ TEST(SetupPuzzle, BlockedCentresAndTheWorkedIndexExample) {
             EXPECT_EQ(engine.BoardTemplate[engine.BoardIndex(r, c)], centre ? CellWall : CellEmpty);
         }
     }
+    // On the 6 x 10 board a column takes Rows + 1 = 7 bytes, its wall byte below it included,
+    // and the first column follows the left wall column.
     engine.PuzzleMode = 0;
     engine.SetupPuzzle();
     EXPECT_EQ(engine.BoardIndex(0, 0), 7);
@@ -85,7 +87,7 @@ TEST(ResetRun, ListsEveryPieceInSlotOrderAndClearsTheRun) {
         auto engine = MakeEngine(mode);
         engine->TrialCount = 7;
         engine->SolutionCount = 3;
-        engine->RunState = 2;
+        engine->RunState = RunCompleted;
         engine->Busy = 1;
         engine->StopRequest = 1;
         engine->ResetRun();
@@ -101,7 +103,7 @@ TEST(ResetRun, ListsEveryPieceInSlotOrderAndClearsTheRun) {
         EXPECT_EQ(engine->UnplacedTail.next, nullptr);
         EXPECT_EQ(engine->TrialCount, 0);
         EXPECT_EQ(engine->SolutionCount, 0);
-        EXPECT_EQ(engine->RunState, 0);
+        EXPECT_EQ(engine->RunState, RunNotStarted);
         EXPECT_EQ(engine->Busy, 0);
         EXPECT_EQ(engine->StopRequest, 0);
         EXPECT_EQ(engine->Depth, 0);
@@ -132,7 +134,8 @@ TEST(ShufflePieces, DealsEveryPieceOnceWithOffsetsAndMasks) {
             }
         }
     }
-    // The worked example: the straight pentomino on the 6 x 10 board.
+    // The straight pentomino on the 6 x 10 board: lying along a row, its cells are a column
+    // (Rows + 1 = 7 bytes) apart; standing in a column, they are neighbours.
     auto engine = MakeEngine(0);
     const PieceRecord& straight = engine->PieceRecords[SlotOf(*engine, 3)];
     EXPECT_EQ(straight.orientations[0].mask,

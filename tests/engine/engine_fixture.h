@@ -38,12 +38,7 @@ inline std::unique_ptr<TestEngine> MakeEngine(int mode, unsigned seed = 1,
                                               int display = DisplayNone,
                                               std::size_t storeBytes = SolutionStoreBytes) {
     auto engine = std::make_unique<TestEngine>(storeBytes);
-    engine->BuildAllOrientations();
-    engine->PuzzleMode = mode;
-    engine->DisplayMode = display;
-    engine->SetShuffleSeed(seed);
-    engine->SetupPuzzle();
-    engine->ResetRun();
+    engine->PrepareRun(mode, seed, display);
     return engine;
 }
 

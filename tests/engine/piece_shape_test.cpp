@@ -40,7 +40,7 @@ TEST_F(Orientations, CountsPerPieceFollowTheGenerationRule) {
     }
 }
 
-TEST_F(Orientations, GeneratedOrderOfTheWorkedExamples) {
+TEST_F(Orientations, TheTurnsComeFirstThenTheTurnsOfTheMirrorImage) {
     const std::vector<Cells> lPiece = {
         {{0, 0}, {0, 1}, {1, 0}, {2, 0}, {3, 0}},  {{0, 0}, {1, 0}, {1, 1}, {1, 2}, {1, 3}},
         {{0, 0}, {1, 0}, {2, 0}, {3, -1}, {3, 0}}, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 3}},

@@ -36,21 +36,45 @@ RunResult RunToEnd(int mode, unsigned seed) {
     return Collect(*engine);
 }
 
-// The known number of solution classes of each puzzle; the 5 x 8 count is checked against an
-// independent enumeration below.
-constexpr int KnownSolutions[PuzzleModeCount] = {2339, 1010, 368, 2, 65, 1, 7764, 95};
+// The regression signature: what a full run of each puzzle gives with the piece order of seed 1.
+// The solution counts are the known numbers of solution classes (a plain enumeration below
+// checks them independently, but for the three long pentomino boards, whose counts are well
+// known). The trial counts were taken from the engine itself, as a chess engine pins the node
+// count of its bench: any change to the search that alters one fails here, and must then
+// change the table on purpose.
+constexpr unsigned SignatureSeed = 1;
+constexpr struct {
+    int solutions;
+    int trials;
+} Signature[PuzzleModeCount] = {
+    {2339, 2093278}, // milk 6 x 10
+    {1010, 844968},  // milk 5 x 12
+    {368, 160840},   // milk 4 x 15
+    {2, 5266},       // milk 3 x 20
+    {65, 483482},    // milk 8 x 8
+    {1, 23936},      // black 6 x 11
+    {7764, 781338},  // white 5 x 8
+    {95, 40251},     // white 7 x 7
+};
 
 class EveryPuzzle : public ::testing::TestWithParam<int> {};
 
-TEST_P(EveryPuzzle, SolutionCountDoesNotDependOnThePieceOrder) {
+TEST_P(EveryPuzzle, AFullRunGivesTheSignature) {
     const int mode = GetParam();
-    const RunResult first = RunToEnd(mode, 1);
-    EXPECT_EQ(first.solutions, KnownSolutions[mode]);
+    const RunResult run = RunToEnd(mode, SignatureSeed);
+    EXPECT_EQ(run.solutions, Signature[mode].solutions);
+    EXPECT_EQ(run.trials, Signature[mode].trials);
+}
+
+TEST_P(EveryPuzzle, OtherPieceOrdersGiveTheSameCounts) {
+    const int mode = GetParam();
     for (unsigned seed : {2u, 77u, 4242u}) {
-        const RunResult other = RunToEnd(mode, seed);
-        EXPECT_EQ(other.solutions, first.solutions) << "seed " << seed;
-        if (mode != 5) { // the cut slot decides the hexomino trials
-            EXPECT_EQ(other.trials, first.trials) << "seed " << seed;
+        const RunResult run = RunToEnd(mode, seed);
+        EXPECT_EQ(run.solutions, Signature[mode].solutions) << "seed " << seed;
+        // Which hexomino slot is cut down to two orientations depends on the order, and with it
+        // the trials.
+        if (mode != PuzzleBlack6x11) {
+            EXPECT_EQ(run.trials, Signature[mode].trials) << "seed " << seed;
         }
     }
 }
@@ -250,7 +274,7 @@ TEST(SolutionStore, FullStoreKeepsCountingAndNeverOverruns) {
     ASSERT_TRUE(engine->RunSearch());
     EXPECT_EQ(engine->SolutionCount, full.solutions);
     EXPECT_EQ(engine->StoredSolutionCount(), 100);
-    EXPECT_TRUE(engine->SolutionStoreFull());
+    EXPECT_TRUE(engine->SolutionStoreOverflowed());
     for (int k = 0; k < 100; ++k) {
         EXPECT_EQ(0, std::memcmp(engine->SolutionSnapshot(k), full.stored[k].data(), 84));
     }
@@ -323,8 +347,8 @@ TEST(CandidateScan, WideAndPortableScansAgree) {
         }
         window &= ~std::uint64_t{1}; // the anchor is free
 
-        std::uint64_t wide[2] = {0, 0};
-        std::uint64_t portable[2] = {0, 0};
+        std::uint64_t wide[CandidateWords] = {};
+        std::uint64_t portable[CandidateWords] = {};
         CollectCandidates(block, window, head.next, wide);
         UseWideScan(false);
         CollectCandidates(block, window, head.next, portable);

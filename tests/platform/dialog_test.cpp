@@ -106,6 +106,33 @@ TEST(Dialog, HelpButtonIsHiddenWithoutAHandlerOfTheHelpCommand) {
     EXPECT_TRUE(plain.GetDlgItem(ID_HELP)->Widget()->isHidden());
 }
 
+namespace {
+
+// A map whose entries were written without handlers, as an aggregate allows.
+class HandlerlessMapDialog : public CDialog {
+public:
+    HandlerlessMapDialog() : CDialog(res::DialogMain) {}
+    bool Cancelled = false;
+
+protected:
+    const MessageMap& GetMessageMap() const override {
+        static const MessageMap map{{MessageKind::Command, IDCANCEL, {}},
+                                    {MessageKind::Command, ID_HELP, {}}};
+        return map;
+    }
+    void OnCancel() override { Cancelled = true; }
+};
+
+} // namespace
+
+TEST(Dialog, AnEntryWithoutAHandlerIsPassedOverInsteadOfThrowing) {
+    HandlerlessMapDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_TRUE(dialog.GetDlgItem(ID_HELP)->Widget()->isHidden()) << "no Help handler after all";
+    dialog.DispatchCommand(IDCANCEL);
+    EXPECT_TRUE(dialog.Cancelled) << "the command keeps its default handling";
+}
+
 TEST(Dialog, NotifyingStaticTextsHearEveryMouseMoveOthersLetTheMouseThrough) {
     CDialog about(res::DialogAbout);
     ASSERT_TRUE(about.Create());

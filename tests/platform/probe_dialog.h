@@ -64,7 +64,8 @@ protected:
 private:
     void OnSysCommand(unsigned command, long param) {
         Calls.push_back("OnSysCommand " + std::to_string(command));
-        if ((command & 0xFFF0) < 0x10 || (command & 0xFFF0) > 0x60) {
+        const unsigned masked = command & fondix::platform::SC_COMMAND_MASK;
+        if (masked < 0x10 || masked > 0x60) {
             CDialog::OnSysCommand(command, param);
         }
     }

@@ -1,5 +1,4 @@
 #include "dialog.h"
-#include "growable_array.h"
 #include "probe_dialog.h"
 #include "static_control.h"
 
@@ -145,17 +144,4 @@ TEST(Window, SubclassingObjectMayDieBeforeTheWindowAndTheOtherWayRound) {
     EXPECT_EQ(longLived.Widget(), nullptr);
     longLived.SetWindowText(QStringLiteral("ignored")); // no window, no effect
     EXPECT_EQ(longLived.GetWindowText(), u"");
-}
-
-TEST(GrowableArray, AccessOutsideTheArrayThrows) {
-    CArray<int> values;
-    values.SetSize(3);
-    values[2] = 7;
-    EXPECT_EQ(values[2], 7);
-    EXPECT_EQ(values[0], 0);
-    EXPECT_THROW(values[3], std::out_of_range);
-    EXPECT_THROW(values[-1], std::out_of_range);
-    values.SetSize(5);
-    EXPECT_EQ(values[2], 7) << "entries keep their values when the array grows";
-    EXPECT_EQ(values[4], 0);
 }

@@ -12,7 +12,9 @@ using fondix::CFondixDlg;
 using fondix::platform::CRect;
 namespace res = fondix::res;
 
-TEST(FitGridRect, ThePartsWorkedExample) {
+TEST(FitGridRect, TheBoardFillsTheLimitingSideAndIsCentredOnTheOther) {
+    // The main window's board frame less its margins, for the 6 x 10 board (the height limits
+    // it) and the 3 x 20 board (the width does).
     const CRect area{10 + 12, 12 + 24, 400 - 12, 262 - 12};
     ASSERT_EQ(area.Width(), 366);
     ASSERT_EQ(area.Height(), 214);

@@ -112,12 +112,7 @@ struct PlainRun {
 
 inline PlainRun RunPlain(int mode, unsigned seed) {
     fondix::CFondixEngine engine;
-    engine.SetShuffleSeed(seed);
-    engine.BuildAllOrientations();
-    engine.PuzzleMode = mode;
-    engine.SetupPuzzle();
-    engine.ResetRun();
-    engine.DisplayMode = fondix::DisplayNone;
+    engine.PrepareRun(mode, seed);
     while (!engine.RunSearch()) {
     }
     PlainRun run{engine.SolutionCount, engine.TrialCount, {}};

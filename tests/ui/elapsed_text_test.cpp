@@ -5,7 +5,7 @@
 
 using fondix::ElapsedText;
 
-TEST(ElapsedText, ThePartsExamples) {
+TEST(ElapsedText, MillisecondsThenTenthsThenMinutesAndSeconds) {
     EXPECT_EQ(ElapsedText(8250), QStringLiteral("8.250 秒"));
     EXPECT_EQ(ElapsedText(10500), QStringLiteral("10.500 秒")) << "up to 10 whole seconds: ms";
     EXPECT_EQ(ElapsedText(42780), QStringLiteral("42.7 秒")) << "tenths cut, not rounded";

@@ -40,7 +40,7 @@ protected:
 
     // The state after a stop, as the state table gives it.
     void ExpectPaused() {
-        EXPECT_EQ(Dialog->RunState, 1);
+        EXPECT_EQ(Dialog->RunState, fondix::RunStarted);
         EXPECT_EQ(Dialog->Busy, 0);
         EXPECT_EQ(Dialog->Text(res::IdcStart), QStringLiteral("再スタート"));
         EXPECT_TRUE(Dialog->Enabled(res::IdcStart));
@@ -54,7 +54,7 @@ protected:
     }
 
     void ExpectCompleted() {
-        EXPECT_EQ(Dialog->RunState, 2);
+        EXPECT_EQ(Dialog->RunState, fondix::RunCompleted);
         EXPECT_EQ(Dialog->Busy, 0);
         EXPECT_EQ(Dialog->Text(res::IdcStart), QStringLiteral("スタート"));
         EXPECT_FALSE(Dialog->Enabled(res::IdcStart));
@@ -120,7 +120,7 @@ TEST_F(RunControl, ThreeByTwentyReportsTwoSolutionsAndShowsTheFirst) {
 
     // 初期化 leads back to a fresh run.
     Dialog->Click(res::IdcInitialize);
-    EXPECT_EQ(Dialog->RunState, 0);
+    EXPECT_EQ(Dialog->RunState, fondix::RunNotStarted);
     EXPECT_EQ(Dialog->Text(res::IdcStart), QStringLiteral("スタート"));
     EXPECT_TRUE(Dialog->Enabled(res::IdcStart));
     EXPECT_FALSE(Dialog->Enabled(res::IdcShowSolutions));
@@ -324,7 +324,7 @@ TEST_F(RunControl, EscapeAndCloseAreRefusedWhileBusyEnterIsIgnored) {
     QTest::keyClick(Dialog->Control(res::IdcDisplay), Qt::Key_Enter);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(Dialog->TrialCount, trials);
-    EXPECT_EQ(Dialog->RunState, 1);
+    EXPECT_EQ(Dialog->RunState, fondix::RunStarted);
     ExpectPaused();
 
     // Between runs Escape closes the dialog.

@@ -60,7 +60,7 @@ TEST_F(Settings, ChangingTheDisplayKeepsTheRunChangingThePuzzleResetsIt) {
     };
     Dialog.Click(res::IdcStart);
     Dialog.OnPoll = nullptr;
-    ASSERT_EQ(Dialog.RunState, 1);
+    ASSERT_EQ(Dialog.RunState, fondix::RunStarted);
     const QString trials = Dialog.Text(res::IdcTrialCount);
     const QString solutions = Dialog.Text(res::IdcSolutionCount);
     std::uint8_t board[fondix::BoardBytes];
@@ -74,7 +74,7 @@ TEST_F(Settings, ChangingTheDisplayKeepsTheRunChangingThePuzzleResetsIt) {
     EXPECT_EQ(Dialog.Text(res::IdcStart), QStringLiteral("再スタート"));
 
     Dialog.Choose(res::IdcPuzzle, 6);
-    EXPECT_EQ(Dialog.RunState, 0);
+    EXPECT_EQ(Dialog.RunState, fondix::RunNotStarted);
     EXPECT_EQ(Dialog.Text(res::IdcTrialCount), QString());
     EXPECT_EQ(Dialog.Text(res::IdcSolutionCount), QString());
     EXPECT_EQ(Dialog.Text(res::IdcStart), QStringLiteral("スタート"));
@@ -101,7 +101,7 @@ TEST_F(Settings, TheDisplaySpeedPacesTheSearchSteps) {
         }
     };
     Dialog.Click(res::IdcStart);
-    EXPECT_EQ(Dialog.RunState, 1);
+    EXPECT_EQ(Dialog.RunState, fondix::RunStarted);
     ASSERT_FALSE(Time.Sleeps.empty());
     for (int ms : Time.Sleeps) {
         EXPECT_EQ(ms, 50);

@@ -9,7 +9,7 @@
 
 // Paths of the real language packs built with the program, and a folder that plays the
 // executable's directory.
-namespace app_test {
+namespace shell_test {
 
 inline QString BuiltPack(const char* code) {
     return QStringLiteral(FONDIX_PACK_DIR "/" FONDIX_EXECUTABLE_NAME) + QLatin1String(code) +
@@ -34,4 +34,4 @@ struct RestoreBuiltInSource {
     }
 };
 
-} // namespace app_test
+} // namespace shell_test

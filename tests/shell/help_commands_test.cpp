@@ -1,10 +1,10 @@
-#include "app_test_support.h"
 #include "desktop_open.h"
 #include "format_text.h"
 #include "help_commands.h"
 #include "message_box.h"
 #include "open_with_shell.h"
 #include "resource_ids.h"
+#include "shell_test_support.h"
 
 #include <QTemporaryDir>
 #include <QUrl>
@@ -25,7 +25,7 @@ namespace {
 // desktop's handler replaced by a recorder.
 class HelpTest : public ::testing::Test {
 protected:
-    HelpTest() { EXPECT_TRUE(app_test::WriteWhole(HelpFile(), "<html></html>")); }
+    HelpTest() { EXPECT_TRUE(shell_test::WriteWhole(HelpFile(), "<html></html>")); }
     QString Executable() const { return Dir.filePath(QStringLiteral("fondix64")); }
     QString HelpFile() const { return Dir.filePath(QStringLiteral("Fondix.html")); }
     static QString Text(int id) { return LoadResourceString(id); }
@@ -76,7 +76,7 @@ TEST_F(HelpTest, TheHelpCommandAsksWhichHelpAndOpensTheAnswer) {
         ASSERT_EQ(Asked.size(), 1u) << c.askedId << " answered " << c.answer;
         EXPECT_EQ(Asked[0].text, Text(c.askedId));
         EXPECT_EQ(Asked[0].type, c.style);
-        EXPECT_EQ(Asked[0].caption, u"app_tests");
+        EXPECT_EQ(Asked[0].caption, u"shell_tests");
         EXPECT_EQ(Opened, c.opened) << c.askedId << " answered " << c.answer;
     }
     EXPECT_EQ(online.toString(), u"https://quorvel.example/fondix64/help/");
@@ -121,7 +121,7 @@ TEST_F(HelpTest, ADesktopThatCannotOpenIsReportedWithTheNumberAlone) {
 
 TEST_F(HelpTest, TargetsAreHandedOverWholeAsAddressesOrFiles) {
     const QString spaced = Dir.filePath(QStringLiteral("help; $(rm -rf x) file.html"));
-    ASSERT_TRUE(app_test::WriteWhole(spaced, "x"));
+    ASSERT_TRUE(shell_test::WriteWhole(spaced, "x"));
     EXPECT_TRUE(OpenWithShell(spaced));
     EXPECT_TRUE(OpenWithShell(QStringLiteral("mailto:fondix@quorvel.example")));
     ASSERT_EQ(Opened.size(), 2u);

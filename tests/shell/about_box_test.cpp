@@ -1,9 +1,9 @@
-#include "app_test_support.h"
 #include "desktop_open.h"
 #include "dlg_about.h"
 #include "link_static.h"
 #include "maker.h"
 #include "resource_ids.h"
+#include "shell_test_support.h"
 
 #include <QDateTime>
 #include <QFontMetrics>
@@ -107,7 +107,7 @@ TEST(VersionBlock, StringsAreFoundOnlyUnderTheirTranslationsKey) {
 TEST_F(AboutBoxTest, TheBuildDateIsTheLocalDateOfTheExecutablesLastWrite) {
     QTemporaryDir dir;
     const QString copy = dir.filePath(QStringLiteral("fondix64"));
-    ASSERT_TRUE(app_test::WriteWhole(copy, "program"));
+    ASSERT_TRUE(shell_test::WriteWhole(copy, "program"));
     {
         QFile file(copy);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));

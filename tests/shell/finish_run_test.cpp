@@ -74,7 +74,7 @@ TEST_F(FinishRunTest, AConfirmedSwitchStoresTheCodeAndStartsTheSameExecutableWit
 
 TEST_F(FinishRunTest, TheProfileLivesUnderTheCompanyAndTheApplicationsName) {
     FinishRun(App, true, QStringLiteral("CHS"), QStringLiteral("/x/fondix64"));
-    const QSettings profile(QStringLiteral("quorvel"), QStringLiteral("app_tests"));
+    const QSettings profile(QStringLiteral("quorvel"), QStringLiteral("shell_tests"));
     EXPECT_EQ(profile.value(QStringLiteral("MUI/Locale")).toString(), u"CHS");
     EXPECT_TRUE(profile.fileName().startsWith(ProfileDir.path()))
         << profile.fileName().toStdString();

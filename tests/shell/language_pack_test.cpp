@@ -1,9 +1,9 @@
-#include "app_test_support.h"
 #include "c_locale.h"
 #include "language_pack.h"
 #include "language_startup.h"
 #include "rcc_layout.h"
 #include "resource_ids.h"
+#include "shell_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ TEST(LanguagePack, BothBuiltPacksOpenWithTheirOwnTexts) {
         const char* caption;
     } packs[] = {{"ENU", "English", "About"}, {"CHS", "英语", "关于"}};
     for (const auto& pack : packs) {
-        const auto source = OpenLanguagePack(app_test::BuiltPack(pack.code));
+        const auto source = OpenLanguagePack(shell_test::BuiltPack(pack.code));
         ASSERT_TRUE(source) << pack.code;
         EXPECT_EQ(source->String(res::StrEnglish), QString::fromUtf8(pack.english));
         EXPECT_EQ(source->LoadDialogTemplate(res::DialogAbout)->caption,
@@ -51,7 +51,7 @@ TEST(LanguagePack, EveryTranslationKeepsThePlaceholdersOfTheJapaneseText) {
     };
     const CResourceSource& japanese = CResourceSource::Current();
     for (const char* code : {"ENU", "CHS"}) {
-        const auto pack = OpenLanguagePack(app_test::BuiltPack(code));
+        const auto pack = OpenLanguagePack(shell_test::BuiltPack(code));
         ASSERT_TRUE(pack);
         for (int id = res::FirstString; id <= res::LastString; ++id) {
             EXPECT_EQ(placeholders(pack->String(id)), placeholders(japanese.String(id)))
@@ -63,7 +63,7 @@ TEST(LanguagePack, EveryTranslationKeepsThePlaceholdersOfTheJapaneseText) {
 }
 
 TEST(LanguagePack, NoStrictPrefixOfAPackPassesTheLayoutCheck) {
-    const QByteArray whole = app_test::ReadWhole(app_test::BuiltPack("ENU"));
+    const QByteArray whole = shell_test::ReadWhole(shell_test::BuiltPack("ENU"));
     ASSERT_GT(whole.size(), 1000);
     EXPECT_TRUE(IsSoundResourceFile(whole));
     for (qsizetype size = 0; size < whole.size(); ++size) {
@@ -73,7 +73,7 @@ TEST(LanguagePack, NoStrictPrefixOfAPackPassesTheLayoutCheck) {
 
 TEST(LanguagePack, DamagedPacksDoNotOpen) {
     QTemporaryDir dir;
-    const QByteArray whole = app_test::ReadWhole(app_test::BuiltPack("CHS"));
+    const QByteArray whole = shell_test::ReadWhole(shell_test::BuiltPack("CHS"));
     std::mt19937 random(20240611);
     QByteArray garbage(4096, '\0');
     for (char& byte : garbage) {
@@ -95,7 +95,7 @@ TEST(LanguagePack, DamagedPacksDoNotOpen) {
     };
     for (const auto& c : cases) {
         const QString path = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".rcc"));
-        ASSERT_TRUE(app_test::WriteWhole(path, c.data));
+        ASSERT_TRUE(shell_test::WriteWhole(path, c.data));
         EXPECT_FALSE(OpenLanguagePack(path)) << c.name;
     }
     EXPECT_FALSE(OpenLanguagePack(dir.filePath(QStringLiteral("missing.rcc"))));
@@ -106,7 +106,7 @@ TEST(LanguagePack, RandomlyDamagedPacksOpenOnlyWhenComplete) {
     // Bytes changed anywhere: the check may let a pack through whose damage is only in its
     // texts, but never one the program could not use, and nothing may read out of bounds.
     QTemporaryDir dir;
-    const QByteArray whole = app_test::ReadWhole(app_test::BuiltPack("ENU"));
+    const QByteArray whole = shell_test::ReadWhole(shell_test::BuiltPack("ENU"));
     std::mt19937 random(7);
     for (int round = 0; round < 150; ++round) {
         QByteArray damaged = whole;
@@ -114,7 +114,7 @@ TEST(LanguagePack, RandomlyDamagedPacksOpenOnlyWhenComplete) {
             damaged[random() % damaged.size()] = static_cast<char>(random());
         }
         const QString path = dir.filePath(QStringLiteral("pack%1.rcc").arg(round));
-        ASSERT_TRUE(app_test::WriteWhole(path, damaged));
+        ASSERT_TRUE(shell_test::WriteWhole(path, damaged));
         if (const auto source = OpenLanguagePack(path)) {
             EXPECT_TRUE(IsCompleteResourceSource(*source)) << round;
         }
@@ -135,18 +135,18 @@ class StartLanguageTest : public ::testing::Test {
 protected:
     QString Executable() const { return Dir.filePath(QStringLiteral("fondix64")); }
     void PutPack(const char* code, const QByteArray& data) {
-        ASSERT_TRUE(app_test::WriteWhole(
+        ASSERT_TRUE(shell_test::WriteWhole(
             Dir.filePath(QStringLiteral("fondix64") + QLatin1String(code) + QStringLiteral(".rcc")),
             data));
     }
     QTemporaryDir Dir;
-    app_test::RestoreBuiltInSource Restore;
+    shell_test::RestoreBuiltInSource Restore;
 };
 
 } // namespace
 
 TEST_F(StartLanguageTest, StoredEnglishWithThePackShowsEnglish) {
-    PutPack("ENU", app_test::ReadWhole(app_test::BuiltPack("ENU")));
+    PutPack("ENU", shell_test::ReadWhole(shell_test::BuiltPack("ENU")));
     const StartupDecision d = StartLanguage(Executable(), QStringLiteral("Enu"));
     EXPECT_EQ(d.languageCode, u"Enu");
     EXPECT_EQ(CResourceSource::Current().String(res::StrStart), u"Start");
@@ -154,7 +154,7 @@ TEST_F(StartLanguageTest, StoredEnglishWithThePackShowsEnglish) {
 }
 
 TEST_F(StartLanguageTest, TruncatedOrGarbagePackStartsInJapanese) {
-    const QByteArray real = app_test::ReadWhole(app_test::BuiltPack("ENU"));
+    const QByteArray real = shell_test::ReadWhole(shell_test::BuiltPack("ENU"));
     for (const QByteArray& data : {real.first(real.size() * 3 / 4), QByteArray(9000, '\xA5')}) {
         PutPack("ENU", data);
         const StartupDecision d = StartLanguage(Executable(), QStringLiteral("ENU"));

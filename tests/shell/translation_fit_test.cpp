@@ -1,10 +1,10 @@
 // Builds the About box and the bare main window from each language's resources, checks that no
 // text is cut off and writes pictures of them to be looked at.
-#include "app_test_support.h"
 #include "dialog.h"
 #include "dlg_about.h"
 #include "language_pack.h"
 #include "resource_ids.h"
+#include "shell_test_support.h"
 #include "text_fitting.h"
 
 #include <QAbstractButton>
@@ -33,7 +33,7 @@ std::optional<CResourceSource> SourceOf(const Language& language) {
     if (*language.pack == '\0') {
         return CResourceSource(CResourceSource::BuiltInRoot);
     }
-    return fondix::language::OpenLanguagePack(app_test::BuiltPack(language.pack));
+    return fondix::language::OpenLanguagePack(shell_test::BuiltPack(language.pack));
 }
 
 // Every text of the dialog shows whole: one-line texts and check boxes are as wide as their
@@ -72,7 +72,7 @@ void Snapshot(QWidget* widget, const QString& name) {
 } // namespace
 
 TEST(TranslationFit, TheAboutBoxShowsEveryTextWholeInEachLanguage) {
-    app_test::RestoreBuiltInSource restore;
+    shell_test::RestoreBuiltInSource restore;
     for (const Language& language : Languages) {
         const std::optional<CResourceSource> source = SourceOf(language);
         ASSERT_TRUE(source) << language.name;
@@ -91,7 +91,7 @@ TEST(TranslationFit, TheAboutBoxShowsEveryTextWholeInEachLanguage) {
 }
 
 TEST(TranslationFit, TheMainWindowTemplateShowsEveryTextWholeInEachLanguage) {
-    app_test::RestoreBuiltInSource restore;
+    shell_test::RestoreBuiltInSource restore;
     for (const Language& language : Languages) {
         const std::optional<CResourceSource> source = SourceOf(language);
         ASSERT_TRUE(source) << language.name;

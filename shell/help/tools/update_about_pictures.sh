@@ -5,5 +5,5 @@
 set -e
 build="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
-QT_QPA_PLATFORM=offscreen "$build/tests/app/app_tests" --gtest_filter='TranslationFit.*'
-cp "$build"/tests/app/snapshots/about-*.png "$here/../document/help/images/"
+QT_QPA_PLATFORM=offscreen "$build/tests/shell/shell_tests" --gtest_filter='TranslationFit.*'
+cp "$build"/tests/shell/snapshots/about-*.png "$here/../document/help/images/"

@@ -64,6 +64,14 @@ std::vector<unsigned> AddedItems(platform::CMenu& menu, std::size_t count) {
     return items;
 }
 
+// What start-up found when both packs lie beside the program and code is the language in force.
+ShellState BothPacksWith(const char* code) {
+    ShellState shell;
+    shell.EnuPackFound = shell.ChsPackFound = true;
+    shell.LanguageCode = QString::fromLatin1(code);
+    return shell;
+}
+
 constexpr unsigned Japanese = CFondixDlg::SysCmdJapanese;
 constexpr unsigned English = CFondixDlg::SysCmdEnglish;
 constexpr unsigned Chinese = CFondixDlg::SysCmdChinese;
@@ -323,9 +331,7 @@ TEST(ShellLanguageSwitch, TheLanguageInForceAsksNothingAndChangesNothing) {
     const Case cases[] = {{"", Japanese}, {"ENU", English}, {"enu", English}, {"Chs", Chinese}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        ShellState shell;
-        shell.EnuPackFound = shell.ChsPackFound = true;
-        shell.LanguageCode = QString::fromLatin1(c.code);
+        ShellState shell = BothPacksWith(c.code);
         ShellRecorder recorder;
         recorder.Answer = platform::IDOK;
         DrivenDialog dialog(shell);
@@ -353,9 +359,7 @@ TEST(ShellLanguageSwitch, CancelLeavesEverythingAndOkEndsTheDialogForARestart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
-        ShellState shell;
-        shell.EnuPackFound = shell.ChsPackFound = true;
-        shell.LanguageCode = QString::fromLatin1(c.from);
+        ShellState shell = BothPacksWith(c.from);
         ShellRecorder recorder;
         DrivenDialog dialog(shell);
         ASSERT_TRUE(dialog.Create());
@@ -414,7 +418,7 @@ TEST(ShellLanguageSwitch, OkDuringASearchStopsItAndEndsTheModalRun) {
     // The search returned at the poll point that delivered the switch, unfinished, and no
     // report was shown.
     EXPECT_EQ(dialog.Polls, switchedAt);
-    EXPECT_EQ(dialog.RunState, 1);
+    EXPECT_EQ(dialog.RunState, fondix::RunStarted);
     EXPECT_EQ(dialog.Busy, 0);
     ASSERT_EQ(recorder.Boxes.size(), 1u);
     EXPECT_EQ(recorder.BoxText(0), Confirmation(res::StrEnglish));
