@@ -97,7 +97,7 @@ public:
     bool Run(std::size_t task, TaskOutcome& outcome) override {
         search_->ResetCounts();
         const KeptSolutions kept = job_.settings_.kept;
-        const bool keep = kept != KeptSolutions::None || job_.settings_.firstN > 0;
+        const bool keep = kept != KeptSolutions::None;
         const bool finished =
             search_->SearchSubtree(job_.prefixes_[task], [&](const FoundSolution& found) {
                 if (keep && found.representative) {
@@ -168,7 +168,7 @@ bool PackingJob::Merge(std::size_t /*task*/, const TaskOutcome& outcome) {
             damaged_ = true;
             return false;
         }
-        if (settings_.kept != KeptSolutions::None) {
+        if (settings_.emit) {
             sink_(filling);
         }
         ++kept_;

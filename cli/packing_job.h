@@ -19,7 +19,8 @@ enum class KeptSolutions {
 };
 
 struct PackingJobSettings {
-    KeptSolutions kept = KeptSolutions::None;
+    KeptSolutions kept = KeptSolutions::None; // the solutions the tasks record
+    bool emit = false;                        // whether the merge hands them to the sink
     std::uint64_t firstN = 0;       // end after this many solutions (of those kept); 0: all
     std::size_t targetTasks = 1024; // the first levels are walked until there are this many
     const std::atomic<bool>* interrupt = nullptr;
@@ -39,6 +40,8 @@ public:
 
     // Walks the first levels deep enough for the target number of tasks.
     void Split();
+    void SetTargetTasks(std::size_t target) { settings_.targetTasks = target; }
+    KeptSolutions Kept() const { return settings_.kept; }
 
     std::size_t TaskCount() const override { return prefixes_.size(); }
     std::unique_ptr<TaskWorker> MakeWorker() override;
@@ -53,7 +56,7 @@ public:
     std::uint64_t SplitTrials() const { return splitTrials_; }
     // The run's counts so far: the first levels and every task merged.
     const packing::SearchCounts& Counts() const { return counts_; }
-    std::uint64_t Kept() const { return kept_; }
+    std::uint64_t KeptCount() const { return kept_; }
     bool ReachedFirstN() const { return reachedFirstN_; }
     // Whether a merged outcome held a solution that is not one of this puzzle's (it came from
     // a damaged file); the merge stopped there.

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "fondix_engine.h"
+#include "builtin_job.h"
+#include "subtree_run.h"
 
-#include <functional>
 #include <memory>
-#include <vector>
 
 namespace fondix::cli {
 
@@ -13,40 +12,27 @@ struct SolveStats {
     int tableTrials = 0;
     long long searchTrials = 0;
     int tasks = 0;
-    double tableSeconds = 0;
-    double splitSeconds = 0;
+    double tableSeconds = 0;  // the table builds and the first levels
     double searchSeconds = 0; // the subtrees on the worker threads, and merging their boards
     double totalSeconds = 0;
 };
 
-// Called on the calling thread now and then: the estimated fraction of the search done (0 to 1,
-// never decreasing, 1 exactly at the end) and the trials counted so far.
-using ProgressCallback = std::function<void(double fraction, long long trials)>;
-
-// One run of a puzzle split across threads. The first levels of the search are enumerated on
-// the calling thread; the subtrees below them are searched by the workers; their complete boards
-// are then offered to the solution filter in the order one thread would have found them, so the
-// solutions, their order and the trial count are exactly those of a single-threaded run.
+// One run of a built-in puzzle split across threads: a BuiltinJob run from start to end.
 class CParallelSolver {
 public:
     CParallelSolver(int puzzle, unsigned seed);
-    ~CParallelSolver();
 
     // Runs with `jobs` worker threads; stops after `firstN` accepted solutions when above 0.
     void Solve(int jobs, int firstN, const ProgressCallback& progress = {});
 
     // The run's result: counters, solution store and piece order, as a single engine holds them.
-    const CFondixEngine& Result() const;
+    const CFondixEngine& Result() const { return job_->Result(); }
     const SolveStats& Stats() const { return stats_; }
 
-    // Depth of the enumerated levels: deep enough for many small subtrees.
-    static constexpr int SplitDepth = 3;
-
 private:
-    class Splitter;
-    std::unique_ptr<Splitter> splitter_;
     int puzzle_;
     unsigned seed_;
+    std::unique_ptr<BuiltinJob> job_;
     SolveStats stats_;
 };
 

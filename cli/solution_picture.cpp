@@ -64,26 +64,48 @@ std::string PictureText(const SolutionPicture& picture) {
 
 std::string PictureJson(const SolutionPicture& picture, const std::string& puzzle,
                         std::uint64_t number) {
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "text" + std::string.
     const std::size_t width = NameWidth(picture);
-    std::string out = "{\"puzzle\":" + JsonString(puzzle) +
-                      ",\"solution\":" + std::to_string(number) +
-                      ",\"rows\":" + std::to_string(picture.rows) +
-                      ",\"cols\":" + std::to_string(picture.cols) + ",\"board\":[";
+    std::string out = "{\"puzzle\":";
+    out += JsonString(puzzle);
+    out += ",\"solution\":";
+    out += std::to_string(number);
+    out += ",\"rows\":";
+    out += std::to_string(picture.rows);
+    out += ",\"cols\":";
+    out += std::to_string(picture.cols);
+    out += ",\"board\":[";
     for (int row = 0; row < picture.rows; ++row) {
-        out += (row > 0 ? "," : "") + JsonString(TextRow(picture, row, width));
+        if (row > 0) {
+            out += ',';
+        }
+        out += JsonString(TextRow(picture, row, width));
     }
     out += "],\"pieces\":[";
     for (std::size_t p = 0; p < picture.pieces.size(); ++p) {
         const PicturePiece& piece = picture.pieces[p];
-        out += (p > 0 ? ",{\"shape\":" : "{\"shape\":") + JsonString(piece.name) +
-               ",\"orientation\":" + std::to_string(piece.orientation) + ",\"cells\":[";
+        if (p > 0) {
+            out += ',';
+        }
+        out += "{\"shape\":";
+        out += JsonString(piece.name);
+        out += ",\"orientation\":";
+        out += std::to_string(piece.orientation);
+        out += ",\"cells\":[";
         for (std::size_t c = 0; c < piece.cells.size(); ++c) {
-            out += (c > 0 ? ",[" : "[") + std::to_string(piece.cells[c].first) + "," +
-                   std::to_string(piece.cells[c].second) + "]";
+            if (c > 0) {
+                out += ',';
+            }
+            out += '[';
+            out += std::to_string(piece.cells[c].first);
+            out += ',';
+            out += std::to_string(piece.cells[c].second);
+            out += ']';
         }
         out += "]}";
     }
-    return out + "]}";
+    out += "]}";
+    return out;
 }
 
 } // namespace fondix::cli

@@ -28,22 +28,23 @@ struct Board {
 } // namespace
 
 RunSummary RunSubtrees(SubtreeJob& job, const RunSettings& settings) {
-    std::vector<std::size_t> tasks = settings.tasks;
-    if (tasks.empty()) {
+    std::vector<std::size_t> tasks;
+    if (settings.tasks) {
+        tasks = *settings.tasks;
+    } else {
         tasks.resize(job.TaskCount());
         std::iota(tasks.begin(), tasks.end(), std::size_t{0});
     }
     const std::size_t count = tasks.size();
     std::vector<TaskOutcome> outcomes(count);
-    std::vector<const TaskOutcome*> knownOutcomes(count, nullptr);
+    std::vector<char> known(count, 0);
+    std::vector<std::uint64_t> knownTrials(count, 0);
     Board board;
     board.done.assign(count, 0);
     std::size_t toSearch = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        if (settings.known) {
-            knownOutcomes[i] = settings.known(tasks[i]);
-        }
-        if (knownOutcomes[i] != nullptr) {
+        if (settings.isKnown && settings.isKnown(tasks[i], knownTrials[i])) {
+            known[i] = 1;
             board.done[i] = 1;
             ++board.finished;
         } else {
@@ -65,7 +66,7 @@ RunSummary RunSubtrees(SubtreeJob& job, const RunSettings& settings) {
             if (i >= count) {
                 break;
             }
-            if (knownOutcomes[i] != nullptr) {
+            if (known[i]) {
                 continue;
             }
             if (settings.lookahead > 0) {
@@ -121,18 +122,18 @@ RunSummary RunSubtrees(SubtreeJob& job, const RunSettings& settings) {
     double doneWeight = 0;
     std::uint64_t doneTrials = 0;
     std::vector<char> counted(count, 0);
-    const auto countFinished = [&](std::size_t i, const TaskOutcome& outcome) {
+    const auto countFinished = [&](std::size_t i, std::uint64_t trials) {
         if (!counted[i]) {
             counted[i] = 1;
-            doneTrials += outcome.trials;
+            doneTrials += trials;
             if (!weights.empty()) {
                 doneWeight += weights[i];
             }
         }
     };
     for (std::size_t i = 0; i < count; ++i) {
-        if (knownOutcomes[i] != nullptr) {
-            countFinished(i, *knownOutcomes[i]);
+        if (known[i]) {
+            countFinished(i, knownTrials[i]);
         }
     }
 
@@ -159,21 +160,24 @@ RunSummary RunSubtrees(SubtreeJob& job, const RunSettings& settings) {
         }
         // A finished task's outcome no longer changes: it is read without the lock.
         for (const std::size_t i : newlyFinished) {
-            countFinished(i, outcomes[i]);
+            countFinished(i, outcomes[i].trials);
             if (settings.onFinished) {
                 settings.onFinished(tasks[i], outcomes[i]);
             }
         }
         newlyFinished.clear();
-        for (; next < ready && !summary.stoppedEarly; ++next) {
-            const TaskOutcome& outcome =
-                knownOutcomes[next] != nullptr ? *knownOutcomes[next] : outcomes[next];
-            if (!job.Merge(tasks[next], outcome)) {
+        for (; next < ready && !summary.stoppedEarly && !summary.knownFailed; ++next) {
+            if (known[next] && !settings.loadKnown(tasks[next], outcomes[next])) {
+                summary.knownFailed = true;
+                break;
+            }
+            if (!job.Merge(tasks[next], outcomes[next])) {
                 summary.stoppedEarly = true;
             }
-            if (knownOutcomes[next] == nullptr) {
-                outcomes[next] = TaskOutcome{}; // merged: its memory is free again
-            }
+            outcomes[next] = TaskOutcome{}; // merged: its memory is free again
+        }
+        if (summary.knownFailed) {
+            break;
         }
         if (settings.lookahead > 0) {
             {
@@ -211,7 +215,7 @@ RunSummary RunSubtrees(SubtreeJob& job, const RunSettings& settings) {
         }
     }
     summary.merged = next;
-    if (settings.progress && !summary.interrupted) {
+    if (settings.progress && !summary.interrupted && !summary.knownFailed) {
         settings.progress(1.0, settings.baseTrials + doneTrials);
     }
     return summary;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace fondix::cli {
@@ -64,10 +65,13 @@ using ProgressCallback = std::function<void(double fraction, std::uint64_t trial
 
 struct RunSettings {
     int jobs = 1;
-    // The tasks to search, ascending; empty for every task.
-    std::vector<std::size_t> tasks;
-    // Outcomes known before the run (a checkpoint): these tasks are merged, not searched.
-    std::function<const TaskOutcome*(std::size_t task)> known;
+    // The tasks to search, ascending; none given for every task.
+    std::optional<std::vector<std::size_t>> tasks;
+    // Tasks whose outcomes are known before the run (a checkpoint, shards' results): they are
+    // merged, not searched. isKnown tells them and their trials; loadKnown fetches an outcome
+    // when its turn to be merged comes, and a false from it ends the run (a damaged file).
+    std::function<bool(std::size_t task, std::uint64_t& trials)> isKnown;
+    std::function<bool(std::size_t task, TaskOutcome& outcome)> loadKnown;
     // Told of every task searched, on the calling thread, as soon as the run sees it finished
     // (not in order): a checkpoint records it there.
     std::function<void(std::size_t task, const TaskOutcome& outcome)> onFinished;
@@ -91,6 +95,7 @@ struct RunSummary {
     std::size_t merged = 0;    // tasks merged, in order of the task list
     bool stoppedEarly = false; // the job ended the run
     bool interrupted = false;
+    bool knownFailed = false; // a known outcome could not be loaded
 };
 
 // Searches the tasks on settings.jobs threads and merges them in order while they run.

@@ -1,7 +1,6 @@
 #include "engine_fixture.h"
 #include "parallel_solver.h"
 #include "subtree_weights.h"
-#include "svg_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -86,21 +85,6 @@ TEST(SubtreeWeights, ShareTheWholeAmongSiblings) {
     EXPECT_DOUBLE_EQ(weights.Of(1), 1.0 / 6);
     EXPECT_DOUBLE_EQ(weights.Of(2), 1.0 / 6);
     EXPECT_DOUBLE_EQ(weights.Of(3), 1.0 / 2);
-}
-
-TEST(SvgSheet, OneBoardPerSolutionInThePieceColours) {
-    CParallelSolver parallel(7, 2);
-    parallel.Solve(2, 0);
-    const std::string svg = SolutionSheetSvg(parallel.Result(), 95);
-    EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u);
-    EXPECT_NE(svg.find(".p0{fill:#ff0000}"), std::string::npos);
-    EXPECT_NE(svg.find(".p4{fill:#007fff}"), std::string::npos);
-    std::size_t boards = 0;
-    for (std::size_t at = svg.find("<g "); at != std::string::npos; at = svg.find("<g ", at + 1)) {
-        ++boards;
-    }
-    EXPECT_EQ(boards, 95u);
-    EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
 }
 
 } // namespace

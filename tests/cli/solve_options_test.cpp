@@ -30,6 +30,29 @@ TEST(ParseSolveOptions, AcceptedCommandLines) {
     EXPECT_EQ(parsed.options->first, 10);
     EXPECT_TRUE(parsed.options->stats);
 
+    // The GNU forms: a value after '=', or joined to a one-letter option.
+    parsed = ParseSolveOptions({"--jobs=2", "-s5", "-ofile.svg", "--solutions=svg", "pieces.fdx",
+                                "--count=all", "--shard=3/8", "--checkpoint=c"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->jobs, 2);
+    EXPECT_EQ(parsed.options->seed, 5u);
+    EXPECT_EQ(parsed.options->outputPath, "file.svg");
+    EXPECT_EQ(parsed.options->puzzle, -1);
+    EXPECT_EQ(parsed.options->puzzleFile, "pieces.fdx");
+    EXPECT_EQ(parsed.options->count, CountKind::All);
+    EXPECT_EQ(parsed.options->shard, 3);
+    EXPECT_EQ(parsed.options->shards, 8);
+    EXPECT_EQ(parsed.options->checkpointPath, "c");
+
+    parsed = ParseSolveOptions({"merge", "a.json", "b.json", "--solutions", "text"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_TRUE(parsed.options->merge);
+    EXPECT_EQ(parsed.options->mergeFiles, (std::vector<std::string>{"a.json", "b.json"}));
+
+    parsed = ParseSolveOptions({"--export-builtin", "8x8", "-o", "scott.fdx"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->exportBuiltin, 4);
+
     parsed = ParseSolveOptions({"--help"});
     ASSERT_TRUE(parsed.options);
     EXPECT_TRUE(parsed.options->help);
@@ -41,7 +64,6 @@ TEST(ParseSolveOptions, AcceptedCommandLines) {
 TEST(ParseSolveOptions, RejectedCommandLinesSayWhy) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{}, "no puzzle"},
-        {{"9"}, "unknown puzzle '9'"},
         {{"0", "1"}, "more than one puzzle"},
         {{"0", "--seed"}, "needs a value"},
         {{"0", "--seed", "-3"}, "invalid seed '-3'"},
@@ -49,13 +71,28 @@ TEST(ParseSolveOptions, RejectedCommandLinesSayWhy) {
         {{"0", "--seed", "99999999999"}, "invalid seed"},
         {{"0", "--solutions", "svg2"}, "unknown solution format"},
         {{"0", "--jobs", "0"}, "jobs out of range: '0'"},
-        {{"0", "-j", "257"}, "jobs out of range"},
+        {{"0", "-j", "257"}, "jobs out of range: '257' (allowed: 1 to 256)"},
         {{"0", "-j", "two"}, "jobs out of range"},
         {{"0", "--first", "0"}, "invalid count for --first"},
         {{"0", "--first"}, "needs a value"},
         {{"0", "--frobnicate"}, "unknown option '--frobnicate'"},
         {{"0", "-o", "out.txt"}, "--output needs --solutions"},
-        {{"0", "--solutions", "text", "-o"}, "needs a file name"},
+        {{"0", "--solutions", "text", "-o"}, "option -o needs a value"},
+        {{"0", "--solutions=text", "--output="}, "needs a file name"},
+        {{"0", "--jobs=0"}, "jobs out of range: '0' (allowed: 1 to 256)"},
+        {{"0", "-j0"}, "jobs out of range"},
+        {{"0", "--stats=yes"}, "option --stats takes no value"},
+        {{"0", "--count", "some"}, "unknown count 'some'"},
+        {{"0", "--shard", "3/2"}, "shard 3 out of range (allowed: 1 to 2)"},
+        {{"0", "--shard", "2"}, "needs both K and N"},
+        {{"0", "--shards", "4"}, "needs both K and N"},
+        {{"0", "--shard", "0/4"}, "K from 1"},
+        {{"0", "--shard", "1/0"}, "expected K/N"},
+        {{"0", "--shard", "1/2", "--first", "3"}, "--first cannot be combined with shards"},
+        {{"0", "--result", "r.json"}, "--result is for a shard"},
+        {{"merge"}, "merge needs the shards' result files"},
+        {{"--export-builtin", "9x9"}, "unknown built-in puzzle '9x9'"},
+        {{"--export-builtin", "0", "1"}, "takes no puzzle"},
     };
     for (const auto& [args, message] : cases) {
         const ParseResult parsed = ParseSolveOptions(args);

@@ -7,8 +7,8 @@
 namespace fondix::packing::testing {
 
 struct BruteForceCounts {
-    std::uint64_t all = 0;     // every filling
-    std::uint64_t classes = 0; // fillings grouped by the board's symmetries that keep the set
+    std::uint64_t all = 0;       // every filling
+    std::uint64_t classes = 0;   // fillings grouped by the board's symmetries that keep the set
     std::uint64_t ownImages = 0; // fillings that another symmetry than the identity keeps
 };
 

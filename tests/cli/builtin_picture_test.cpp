@@ -1,4 +1,4 @@
-#include "solution_format.h"
+#include "builtin_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,15 @@
 
 namespace fondix::cli {
 namespace {
+
+std::string SolutionText(const CFondixEngine& engine, const std::uint8_t* snapshot) {
+    return PictureText(BuiltinPicture(engine, snapshot));
+}
+
+std::string SolutionJson(const CFondixEngine& engine, const std::uint8_t* snapshot, int number) {
+    return PictureJson(BuiltinPicture(engine, snapshot), GetPuzzleMode(engine.PuzzleMode).name,
+                       static_cast<std::uint64_t>(number));
+}
 
 class SolvedBoards : public ::testing::Test {
 protected:

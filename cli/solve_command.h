@@ -1,0 +1,14 @@
+#pragma once
+
+#include "solve_options.h"
+
+namespace fondix::cli {
+
+// Solves the puzzle the options name, the whole run or one shard of it, from a checkpoint where
+// there is one; returns the process's exit status.
+int RunSolveCommand(const SolveOptions& options);
+
+// Combines the result files of every shard of a run into what the whole run prints.
+int RunMergeCommand(const SolveOptions& options);
+
+} // namespace fondix::cli
