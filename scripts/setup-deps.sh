@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-tools-dev libgl1-mesa-dev
     fonts-noto-cjk
     libgtest-dev libgmock-dev libbenchmark-dev
-    zlib1g-dev libpugixml-dev
+    zlib1g-dev libpugixml-dev nlohmann-json3-dev
     clang-format xvfb xauth
     python3 dpkg-dev file desktop-file-utils appstream xdotool x11-utils
     strace
