@@ -1,0 +1,187 @@
+// fondix-solve on puzzle files: counts, the solutions and their order for any number of threads,
+// the description of --check, the export of the built-in puzzles and the imported formats.
+
+#include "solver_process.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace fondix::cli {
+namespace {
+
+using testing::ReadFile;
+using testing::RunSolver;
+using testing::SolverRun;
+using testing::TestFolder;
+
+std::string Example(const std::string& name) {
+    return std::string(FONDIX_EXAMPLES_DIR) + "/" + name;
+}
+
+std::string Data(const std::string& name) {
+    return std::string(FONDIX_CLI_TEST_DATA_DIR) + "/" + name;
+}
+
+std::string ImporterData(const std::string& name) {
+    return std::string(FONDIX_IMPORTER_TEST_DATA_DIR) + "/" + name;
+}
+
+// The figure after a label in the summary ("solutions  2170 distinct" -> "2170").
+std::string Figure(const std::string& summary, const std::string& label) {
+    const std::size_t at = summary.find("\n" + label);
+    const std::size_t start = at == std::string::npos ? summary.rfind(label, 0) : at + 1;
+    if (start == std::string::npos) {
+        return "?";
+    }
+    const std::size_t begin = summary.find_first_not_of(' ', start + label.size());
+    return summary.substr(begin, summary.find_first_of(" \n", begin) - begin);
+}
+
+TEST(FilePuzzles, CountsOfTheExamples) {
+    TestFolder folder;
+    struct Case {
+        std::string file;
+        std::vector<std::string> options;
+        std::string distinct;
+        std::string all;
+    };
+    const Case cases[] = {
+        {Example("milk-6x10.fdx"), {}, "2339", "9356"},
+        {Example("pentominoes-8x8-corners.fdx"), {}, "2170", "17360"},
+        {Example("one-sided-pentominoes-3x30.fdx"), {}, "46", "184"},
+        {Example("tetrominoes-4x4.fdx"), {"--count", "all"}, "22", "117"},
+        {Example("black-6x11.fdx"), {}, "1", "2"},
+        {Example("white-7x7.fdx"), {"-j", "1"}, "95", "760"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.options;
+        args.push_back(c.file);
+        const SolverRun run = RunSolver(args, folder.Path());
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const bool all = !c.options.empty() && c.options.back() == "all";
+        EXPECT_EQ(Figure(run.out, "solutions"), all ? c.all : c.distinct) << run.out;
+        EXPECT_EQ(Figure(run.out, all ? "distinct" : "in all"), all ? c.distinct : c.all)
+            << run.out;
+    }
+}
+
+TEST(FilePuzzles, TheSameSolutionsInTheSameOrderForAnyNumberOfThreads) {
+    TestFolder folder;
+    const std::vector<std::vector<std::string>> puzzles = {
+        {Example("milk-3x20.fdx")},
+        {Example("white-7x7.fdx")},
+        {Example("tetrominoes-4x6.fdx"), "--count", "all"},
+        {Data("counts-and-ranges.fdx")},
+        {Example("pentominoes-two-5x6.fdx")},
+    };
+    for (const std::vector<std::string>& puzzle : puzzles) {
+        SCOPED_TRACE(puzzle.front());
+        std::string reference;
+        for (const char* jobs : {"1", "2", "3"}) {
+            std::vector<std::string> args = puzzle;
+            args.insert(args.end(), {"--solutions", "json", "-j", jobs});
+            const SolverRun run = RunSolver(args, folder.Path());
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            ASSERT_FALSE(run.out.empty());
+            if (reference.empty()) {
+                reference = run.out;
+            }
+            EXPECT_EQ(run.out, reference) << "jobs " << jobs;
+        }
+    }
+}
+
+TEST(FilePuzzles, TheFirstSolutionsStopWhereOneThreadStops) {
+    TestFolder folder;
+    for (const char* first : {"1", "7", "60"}) {
+        std::string reference;
+        for (const char* jobs : {"1", "3"}) {
+            const SolverRun run = RunSolver(
+                {Example("white-5x8.fdx"), "--first", first, "--solutions", "text", "-j", jobs},
+                folder.Path());
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            // Everything but the time.
+            const std::string text = run.out.substr(0, run.out.find("time "));
+            if (reference.empty()) {
+                reference = text;
+            }
+            EXPECT_EQ(text, reference) << "first " << first << " jobs " << jobs;
+            EXPECT_EQ(Figure(run.out, "solutions"), first);
+        }
+    }
+}
+
+TEST(FilePuzzles, EveryExportedBuiltinSolvesToTheBuiltinCount) {
+    TestFolder folder;
+    const char* expected[] = {"2339", "1010", "368", "2", "65", "1", "7764", "95"};
+    for (int mode = 0; mode < 8; ++mode) {
+        const std::string file = folder / ("builtin-" + std::to_string(mode) + ".fdx");
+        SolverRun run =
+            RunSolver({"--export-builtin", std::to_string(mode), "-o", file}, folder.Path());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        run = RunSolver({file}, folder.Path());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(Figure(run.out, "solutions"), expected[mode]) << run.out;
+        // The built-in engine on the same puzzle.
+        run = RunSolver({std::to_string(mode), "--seed", "1"}, folder.Path());
+        EXPECT_EQ(Figure(run.out, "solutions"), expected[mode]) << run.out;
+    }
+}
+
+TEST(FilePuzzles, ImportedPuzzlesSolveLikeTheSamePuzzleWrittenNatively) {
+    TestFolder folder;
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {Example("milk-6x10.fdx"),
+         {ImporterData("pentominoes-6x10.dlx"), ImporterData("pentominoes-6x10.xmpuzzle")}},
+        {Data("counts-and-ranges.fdx"),
+         {ImporterData("counts-and-ranges.dlx"), ImporterData("counts-and-ranges.xmpuzzle")}},
+    };
+    for (const auto& [native, imported] : cases) {
+        const SolverRun reference = RunSolver({native}, folder.Path());
+        ASSERT_EQ(reference.exitCode, 0) << reference.err;
+        for (const std::string& file : imported) {
+            SCOPED_TRACE(file);
+            const SolverRun run = RunSolver({file}, folder.Path());
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_EQ(Figure(run.out, "solutions"), Figure(reference.out, "solutions"));
+            EXPECT_EQ(Figure(run.out, "in all"), Figure(reference.out, "in all"));
+        }
+    }
+}
+
+TEST(FilePuzzles, CheckDescribesThePuzzleWithoutSolvingIt) {
+    TestFolder folder;
+    const SolverRun run =
+        RunSolver({Example("pentominoes-8x8-corners.fdx"), "--check"}, folder.Path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("board      8 x 8, 60 cells to fill, 0 blocked\n  .######.\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("  X     5 cells  1 copy           free      1 orientation\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("symmetry   8: identity, quarter turn"), std::string::npos);
+    EXPECT_NE(run.out.find("area       the board has 60 cells; the pieces cover 60\n"),
+              std::string::npos);
+    EXPECT_EQ(run.out.find("trials"), std::string::npos) << "nothing is solved";
+}
+
+TEST(FilePuzzles, ABadFileIsNamedWithTheLineAndColumnOfItsFault) {
+    TestFolder folder;
+    const std::string bad = folder / "bad.fdx";
+    std::ofstream(bad) << "fondix-puzzle 1\nboard\n  ##\n  ##\nset pentaminoes\n";
+    SolverRun run = RunSolver({bad}, folder.Path());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err.rfind("fondix-solve: " + bad + ":5:5: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("pentaminoes"), std::string::npos) << run.err;
+
+    run = RunSolver({"no-such-puzzle"}, folder.Path());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("unknown puzzle 'no-such-puzzle'"), std::string::npos) << run.err;
+}
+
+} // namespace
+} // namespace fondix::cli
