@@ -7,12 +7,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace fondix::cli {
 
 namespace {
+
+constexpr const char* StandardOutputName = "to standard output";
 
 // Follows symbolic links to the file they name, whether it exists yet or not.
 std::string RealTarget(const std::string& path) {
@@ -40,7 +43,8 @@ std::string RealTarget(const std::string& path) {
 }
 
 std::string Message(const std::string& name, int code) {
-    return "cannot write '" + name + "': " + std::strerror(code);
+    return "cannot write " + (name == StandardOutputName ? name : "'" + name + "'") + ": " +
+           std::strerror(code);
 }
 
 } // namespace
@@ -50,7 +54,7 @@ OutputTarget::~OutputTarget() {
 }
 
 void OutputTarget::OpenStandardOutput() {
-    name_ = "standard output";
+    name_ = StandardOutputName;
     stream_ = stdout;
     ownsStream_ = false;
 }
@@ -147,6 +151,11 @@ bool OutputTarget::Commit(std::string& error) {
     }
     if (code != 0) {
         error = Message(name_, code);
+        if (stream_ == stdout) {
+            // Said once here: what is left in the buffer is dropped, not reported again.
+            __fpurge(stdout);
+            std::clearerr(stdout);
+        }
         Abandon();
         return false;
     }

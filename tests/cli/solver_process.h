@@ -63,13 +63,14 @@ struct SolverRun {
     std::string err;
 };
 
-// The solver started in the background; its output goes to files in a folder.
+// The solver started in the background; its output goes to files in a folder, or standard output
+// to a path of the caller's, which is then not read back.
 class SolverProcess {
 public:
     SolverProcess(const std::vector<std::string>& args, const std::filesystem::path& folder,
                   const std::string& stdoutPath = "")
         : out_(stdoutPath.empty() ? (folder / "stdout").string() : stdoutPath),
-          err_((folder / "stderr").string()) {
+          err_((folder / "stderr").string()), readOut_(stdoutPath.empty()) {
         std::vector<std::string> all{FONDIX_SOLVE_PATH};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
@@ -107,7 +108,9 @@ public:
             }
         }
         pid_ = -1;
-        run.out = ReadFile(out_);
+        if (readOut_) {
+            run.out = ReadFile(out_);
+        }
         run.err = ReadFile(err_);
         return run;
     }
@@ -123,6 +126,7 @@ private:
     pid_t pid_ = -1;
     std::string out_;
     std::string err_;
+    bool readOut_; // not when standard output went elsewhere (a device, a pipe)
 };
 
 inline SolverRun RunSolver(const std::vector<std::string>& args,
