@@ -84,6 +84,7 @@ bool ReadShardResult(const std::string& path, ShardResult& result, std::string& 
         return fail("damaged: its identity is incomplete");
     }
     result.puzzleText = json["puzzle"].get<std::string>();
+    result.workChecksum = Hex64(Fnv1a64(json["identity"].dump() + json["tasks"].dump()));
     result.microseconds = json.value("microseconds", std::uint64_t{0});
     result.tasks.clear();
     for (const nlohmann::json& entry : json["tasks"]) {

@@ -18,6 +18,8 @@ struct ShardResult {
     std::vector<std::pair<std::size_t, TaskOutcome>> tasks; // ascending
     std::uint64_t microseconds = 0;                         // the shard's time
     std::string checksum;                                   // of the file's content, as read
+    // Of its work alone (identity and tasks, not the time): two runs of one shard agree on it.
+    std::string workChecksum;
 };
 
 // Writes the result file as JSON, aside and then renamed into place, with a checksum of the

@@ -242,7 +242,7 @@ int RunSolveCommand(const SolveOptions& options) {
     }
     std::string checkpointError;
     if (checkpointed) {
-        settings.tickSeconds = TickSeconds;
+        settings.tickSeconds = options.checkpointSeconds;
         settings.onTick = [&] {
             if (checkpointError.empty()) {
                 journal.Flush(checkpointError);
@@ -355,13 +355,13 @@ int RunMergeCommand(const SolveOptions& options) {
         }
         const auto known = shards.find(shard);
         if (known != shards.end()) {
-            if (known->second.checksum != result.checksum) {
+            if (known->second.workChecksum != result.workChecksum) {
                 return Fail("shard " + std::to_string(shard) +
                                 " is given twice with different contents: " + fileOf[shard] +
                                 " and " + file,
                             1);
             }
-            continue; // the same file again, or a copy of it
+            continue; // the same file again, a copy, or the same shard run again
         }
         fileOf[shard] = file;
         shards.emplace(shard, std::move(result));

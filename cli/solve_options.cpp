@@ -35,9 +35,11 @@ struct ValueOption {
     char shortName; // 0: none
 };
 constexpr ValueOption ValueOptions[] = {
-    {"--jobs", 'j'},     {"--seed", 's'}, {"--first", 0},          {"--solutions", 0},
-    {"--output", 'o'},   {"--count", 0},  {"--shards", 0},         {"--shard", 0},
-    {"--checkpoint", 0}, {"--result", 0}, {"--export-builtin", 0}, {"--problem", 0},
+    {"--jobs", 'j'},           {"--seed", 's'},   {"--first", 0},
+    {"--solutions", 0},        {"--output", 'o'}, {"--count", 0},
+    {"--shards", 0},           {"--shard", 0},    {"--checkpoint", 0},
+    {"--checkpoint-every", 0}, {"--result", 0},   {"--export-builtin", 0},
+    {"--problem", 0},
 };
 
 const ValueOption* FindValueOption(const std::string& name) {
@@ -105,6 +107,8 @@ std::string UsageText() {
            "Long runs:\n"
            "      --checkpoint FILE  record finished work in FILE as the run goes; the same\n"
            "                         command continues from it after an interruption\n"
+           "      --checkpoint-every S   bring the checkpoint up to date every S seconds\n"
+           "                         (default: 2)\n"
            "      --shard K/N        search only the K-th of N shares of the run (also\n"
            "                         --shards N --shard K) and write a result file\n"
            "      --result FILE      the shard's result file (default: PUZZLE.shard-K-of-N.json)\n"
@@ -228,6 +232,13 @@ ParseResult ParseSolveOptions(const std::vector<std::string>& args) {
                 return fail("option " + name + " needs a file name");
             }
             (name == "--checkpoint" ? options.checkpointPath : options.resultPath) = value;
+        } else if (name == "--checkpoint-every") {
+            const auto seconds = ParseNumber<double>(value);
+            if (!seconds || !(*seconds >= 0.05 && *seconds <= 3600)) {
+                return fail("checkpoint interval out of range: '" + value +
+                            "' (allowed: 0.05 to 3600 seconds)");
+            }
+            options.checkpointSeconds = *seconds;
         } else if (name == "--shards") {
             const auto number = ParseNumber<int>(value);
             if (!number || *number < 1 || *number > MaxShards) {

@@ -29,7 +29,8 @@ struct SolveOptions {
     int shards = 0; // 0: the whole run; otherwise the run's division into N shards
     int shard = 0;  // which one of them, 1 to N
     std::string checkpointPath;
-    std::string resultPath; // a shard's result file
+    double checkpointSeconds = 2; // how often the checkpoint is brought up to date
+    std::string resultPath;       // a shard's result file
 
     // --- Output ---
     SolutionFormat format = SolutionFormat::None;

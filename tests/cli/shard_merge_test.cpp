@@ -1,0 +1,193 @@
+// A run split into shards and merged again prints what the whole run prints; a merge refuses
+// every set of result files that is not exactly one run's shards.
+
+#include "run_identity.h"
+#include "solver_process.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace fondix::cli {
+namespace {
+
+using testing::ReadFile;
+using testing::RunSolver;
+using testing::SolverRun;
+using testing::TestFolder;
+
+std::string Example(const std::string& name) {
+    return std::string(FONDIX_EXAMPLES_DIR) + "/" + name;
+}
+
+// The summary without its time, which differs from run to run.
+std::string WithoutTime(const std::string& summary) {
+    std::string kept;
+    std::size_t at = 0;
+    while (at < summary.size()) {
+        const std::size_t end = summary.find('\n', at);
+        const std::string line = summary.substr(at, end == std::string::npos ? end : end - at + 1);
+        if (line.rfind("time ", 0) != 0) {
+            kept += line;
+        }
+        at = end == std::string::npos ? summary.size() : end + 1;
+    }
+    return kept;
+}
+
+// Runs every shard of a run, then merges them; returns the merge's run.
+SolverRun ShardAndMerge(const TestFolder& folder, const std::vector<std::string>& puzzle,
+                        int shards, const std::vector<std::string>& output,
+                        std::vector<std::string>* files = nullptr) {
+    std::vector<std::string> results;
+    for (int shard = 1; shard <= shards; ++shard) {
+        const std::string result =
+            folder / ("shard-" + std::to_string(shard) + "-of-" + std::to_string(shards) + ".json");
+        std::vector<std::string> args = puzzle;
+        args.insert(args.end(), {"--shard", std::to_string(shard) + "/" + std::to_string(shards),
+                                 "--result", result});
+        for (std::size_t i = 0; i < output.size(); ++i) {
+            if (output[i] == "-o") {
+                ++i; // solutions are written by the merge only
+            } else {
+                args.push_back(output[i]);
+            }
+        }
+        const SolverRun run = RunSolver(args, folder.Path());
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        results.push_back(result);
+    }
+    if (files != nullptr) {
+        *files = results;
+    }
+    std::vector<std::string> merge = {"merge"};
+    merge.insert(merge.end(), results.begin(), results.end());
+    merge.insert(merge.end(), output.begin(), output.end());
+    for (const std::string& option : puzzle) {
+        if (option == "--count" || option == "all") {
+            merge.push_back(option);
+        }
+    }
+    return RunSolver(merge, folder.Path());
+}
+
+TEST(ShardMerge, EqualsTheWholeRunForEveryNumberOfShards) {
+    TestFolder folder;
+    const std::vector<std::vector<std::string>> puzzles = {
+        {"white-7x7", "--seed", "4"}, // the duplicate filter needs the boards in order
+        {"milk-3x20", "--seed", "1"},         {Example("tetrominoes-4x6.fdx"), "--count", "all"},
+        {Example("pentominoes-two-5x6.fdx")}, {Example("white-5x8.fdx")},
+    };
+    for (const std::vector<std::string>& puzzle : puzzles) {
+        for (const char* format : {"none", "json"}) {
+            std::vector<std::string> output;
+            if (std::string(format) != "none") {
+                output = {"--solutions", format, "-o", folder / "solutions"};
+            }
+            std::vector<std::string> whole = puzzle;
+            whole.insert(whole.end(), output.begin(), output.end());
+            const SolverRun single = RunSolver(whole, folder.Path());
+            ASSERT_EQ(single.exitCode, 0) << single.err;
+            const std::string solutions = output.empty() ? "" : ReadFile(folder / "solutions");
+            for (int shards : {1, 2, 3, 8}) {
+                SCOPED_TRACE(puzzle.front() + " " + format + ", " + std::to_string(shards) +
+                             " shards");
+                const SolverRun merged = ShardAndMerge(folder, puzzle, shards, output);
+                ASSERT_EQ(merged.exitCode, 0) << merged.err;
+                EXPECT_EQ(WithoutTime(merged.out), WithoutTime(single.out));
+                if (!output.empty()) {
+                    EXPECT_EQ(ReadFile(folder / "solutions"), solutions);
+                }
+            }
+        }
+    }
+}
+
+TEST(ShardMerge, RefusesAnythingButOneRunsShardsEachOnce) {
+    TestFolder folder;
+    const std::vector<std::string> puzzle = {"white-7x7", "--seed", "4"};
+    std::vector<std::string> three;
+    ASSERT_EQ(ShardAndMerge(folder, puzzle, 3, {}, &three).exitCode, 0);
+    // Shards of other runs: another seed, another number of shards, another puzzle.
+    const auto shardOf = [&](std::vector<std::string> args, const std::string& shard,
+                             const std::string& name) {
+        args.insert(args.end(), {"--shard", shard, "--result", folder / name});
+        EXPECT_EQ(RunSolver(args, folder.Path()).exitCode, 0);
+        return folder / name;
+    };
+    const std::string otherSeed = shardOf({"white-7x7", "--seed", "5"}, "2/3", "seed.json");
+    const std::string otherCount = shardOf({"white-7x7", "--seed", "4"}, "2/4", "four.json");
+    const std::string otherPuzzle = shardOf({"white-5x8", "--seed", "4"}, "2/3", "other.json");
+    // A copy with one byte changed in the middle.
+    std::string text = ReadFile(three[1]);
+    text[text.size() / 2] = text[text.size() / 2] == '1' ? '2' : '1';
+    const std::string damaged = folder / "damaged.json";
+    std::ofstream(damaged) << text;
+    const std::string copy = folder / "copy.json";
+    std::ofstream(copy) << ReadFile(three[1]);
+    // The same shard run again: the same work in another time.
+    const std::string rerun = shardOf({"white-7x7", "--seed", "4"}, "2/3", "rerun.json");
+    // A shard whose content was changed and given a new checksum: not the same work.
+    nlohmann::json changed = nlohmann::json::parse(ReadFile(three[1]));
+    changed.erase("checksum");
+    changed["tasks"][0]["trials"] = changed["tasks"][0]["trials"].get<std::uint64_t>() + 1;
+    changed["checksum"] = Hex64(Fnv1a64(changed.dump()));
+    const std::string forged = folder / "forged.json";
+    std::ofstream(forged) << changed.dump();
+    const std::string empty = folder / "empty.json";
+    std::ofstream(empty) << "";
+
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;
+        std::string message; // empty: accepted
+    };
+    const Case cases[] = {
+        {"all three", {three[0], three[1], three[2]}, ""},
+        {"in another order", {three[2], three[0], three[1]}, ""},
+        {"a shard twice, same content", {three[0], three[1], copy, three[2]}, ""},
+        {"a missing shard", {three[0], three[2]}, "missing shards of 3: 2"},
+        {"two missing", {three[1]}, "missing shards of 3: 1, 3"},
+        {"a shard of another seed",
+         {three[0], otherSeed, three[2]},
+         "not a shard of the same run as " + three[0] + " (the seed: 4 here, 5 in the file)"},
+        {"a shard of a run in four", {three[0], otherCount, three[2]}, "the number of shards"},
+        {"a shard of another puzzle", {three[0], otherPuzzle, three[2]}, "the puzzle: "},
+        {"a shard and its run again", {three[0], three[1], rerun, three[2]}, ""},
+        {"a shard twice, different content",
+         {three[0], three[1], forged, three[2]},
+         "shard 2 is given twice with different contents: " + three[1] + " and " + forged},
+        {"a damaged shard", {three[0], damaged, three[2]}, damaged + ": damaged"},
+        {"an empty file", {three[0], empty, three[2]}, empty + ": damaged"},
+        {"no such file", {three[0], folder / "nothing.json"}, "no such result file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"merge"};
+        args.insert(args.end(), c.files.begin(), c.files.end());
+        const SolverRun run = RunSolver(args, folder.Path());
+        if (c.message.empty()) {
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_NE(run.out.find("solutions  95\n"), std::string::npos) << run.out;
+        } else {
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+            EXPECT_TRUE(run.out.empty());
+        }
+    }
+}
+
+TEST(ShardMerge, SolutionsCanOnlyBeMergedFromShardsThatKeptThem) {
+    TestFolder folder;
+    std::vector<std::string> files;
+    ASSERT_EQ(ShardAndMerge(folder, {Example("tetrominoes-4x4.fdx")}, 2, {}, &files).exitCode, 0);
+    const SolverRun run =
+        RunSolver({"merge", files[0], files[1], "--solutions", "text"}, folder.Path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("the shards were run without --solutions"), std::string::npos)
+        << run.err;
+}
+
+} // namespace
+} // namespace fondix::cli
