@@ -59,7 +59,7 @@ void OutputTarget::OpenStandardOutput() {
     ownsStream_ = false;
 }
 
-bool OutputTarget::Open(const std::string& path, std::string& error) {
+bool OutputTarget::Open(const std::string& path, std::string& error, bool fixedTemporaryName) {
     name_ = path;
     finalPath_ = RealTarget(path);
     struct stat info {};
@@ -81,8 +81,14 @@ bool OutputTarget::Open(const std::string& path, std::string& error) {
         ownsStream_ = true;
         return true;
     }
-    tempPath_ = finalPath_ + ".XXXXXX";
-    const int fd = ::mkstemp(tempPath_.data());
+    int fd;
+    if (fixedTemporaryName) {
+        tempPath_ = finalPath_ + ".partial";
+        fd = ::open(tempPath_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    } else {
+        tempPath_ = finalPath_ + ".XXXXXX";
+        fd = ::mkstemp(tempPath_.data());
+    }
     if (fd < 0) {
         error = Message(path, errno);
         tempPath_.clear();

@@ -19,8 +19,10 @@ public:
 
     // Standard output.
     void OpenStandardOutput();
-    // False with a reason when the target cannot be written.
-    bool Open(const std::string& path, std::string& error);
+    // False with a reason when the target cannot be written. A resumable run writes aside
+    // under a fixed name (the target's name and ".partial"), which its next start takes over,
+    // so that runs killed outright leave one such file at most.
+    bool Open(const std::string& path, std::string& error, bool fixedTemporaryName = false);
 
     // Writes; a failure is kept and reported by Commit.
     void Write(std::string_view text);

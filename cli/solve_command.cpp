@@ -128,7 +128,7 @@ struct Outputs {
             if (options.format != SolutionFormat::Text) {
                 summary = stderr;
             }
-        } else if (!target.Open(options.outputPath, error)) {
+        } else if (!target.Open(options.outputPath, error, !options.checkpointPath.empty())) {
             return false;
         }
         writer.emplace(options.format, target, run.PuzzleName());
