@@ -2,8 +2,6 @@
 
 #include "solution_images.h"
 
-#include <numeric>
-
 namespace fondix::cli {
 
 namespace {
@@ -93,6 +91,8 @@ public:
         : job_(job), search_(packing::PackingSearch::Create(job.model_)) {
         search_->WatchStop(job.settings_.interrupt);
     }
+
+    std::uint64_t LiveTrials() const override { return search_->PublishedTrials(); }
 
     bool Run(std::size_t task, TaskOutcome& outcome) override {
         search_->ResetCounts();
@@ -201,12 +201,7 @@ const std::vector<double>& PackingJob::TaskEstimates() {
 }
 
 std::vector<double> PackingJob::TaskWeights() {
-    std::vector<double> weights = TaskEstimates();
-    const double total = std::accumulate(weights.begin(), weights.end(), 0.0);
-    for (double& weight : weights) {
-        weight /= total;
-    }
-    return weights;
+    return TaskEstimates();
 }
 
 } // namespace fondix::cli

@@ -25,7 +25,7 @@ struct PackingJobSettings {
     std::size_t targetTasks = 1024; // the first levels are walked until there are this many
     const std::atomic<bool>* interrupt = nullptr;
     std::uint64_t seed = 1; // for the estimator's random descents
-    int probes = 8;         // descents per task for the work estimate
+    int probes = 32;        // descents per task for the work estimate
 };
 
 // Receives the kept solutions in search order.
@@ -47,6 +47,7 @@ public:
     std::unique_ptr<TaskWorker> MakeWorker() override;
     bool Merge(std::size_t task, const TaskOutcome& outcome) override;
     std::vector<double> TaskWeights() override;
+    bool WeightsAreTrials() const override { return true; }
 
     // The estimated trials of each task (the weights before they are scaled).
     const std::vector<double>& TaskEstimates();

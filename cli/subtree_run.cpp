@@ -59,8 +59,14 @@ RunSummary RunSubtrees(SubtreeJob& job, const RunSettings& settings) {
     const bool poll = static_cast<bool>(settings.progress) || static_cast<bool>(settings.onTick) ||
                       static_cast<bool>(settings.onFinished) || settings.interrupt != nullptr;
     std::atomic<std::size_t> nextPosition{0};
+    // The position each worker is searching, for the progress display; count when none.
+    std::vector<std::atomic<std::size_t>> running(
+        static_cast<std::size_t>(std::max(1, settings.jobs)));
+    for (auto& position : running) {
+        position.store(count);
+    }
 
-    auto work = [&](TaskWorker& worker) {
+    auto work = [&](TaskWorker& worker, std::size_t self) {
         for (;;) {
             const std::size_t i = nextPosition.fetch_add(1);
             if (i >= count) {
@@ -81,7 +87,10 @@ RunSummary RunSubtrees(SubtreeJob& job, const RunSettings& settings) {
                     break;
                 }
             }
-            if (!worker.Run(tasks[i], outcomes[i])) {
+            running[self].store(i);
+            const bool finished = worker.Run(tasks[i], outcomes[i]);
+            running[self].store(count);
+            if (!finished) {
                 break; // interrupted
             }
             bool notify;
@@ -105,8 +114,8 @@ RunSummary RunSubtrees(SubtreeJob& job, const RunSettings& settings) {
         for (int t = 0; t < threadCount; ++t) {
             workers.push_back(job.MakeWorker());
         }
-        for (auto& worker : workers) {
-            threads.emplace_back(work, std::ref(*worker));
+        for (std::size_t t = 0; t < workers.size(); ++t) {
+            threads.emplace_back(work, std::ref(*workers[t]), t);
         }
     }
 
@@ -119,6 +128,8 @@ RunSummary RunSubtrees(SubtreeJob& job, const RunSettings& settings) {
         }
         weightTotal = std::accumulate(weights.begin(), weights.end(), 0.0);
     }
+    const bool liveCredit = !weights.empty() && job.WeightsAreTrials();
+    double shownFraction = 0;
     double doneWeight = 0;
     std::uint64_t doneTrials = 0;
     std::vector<char> counted(count, 0);
@@ -187,8 +198,26 @@ RunSummary RunSubtrees(SubtreeJob& job, const RunSettings& settings) {
             board.workerWake.notify_all();
         }
         if (settings.progress) {
-            const double fraction = weightTotal > 0 ? doneWeight / weightTotal : 0.0;
-            settings.progress(std::min(fraction, 1.0), settings.baseTrials + doneTrials);
+            // Running tasks count with the part of their estimate they have searched so far,
+            // never all of it: an estimate can be short. The display never goes back, and
+            // shows the whole only at the end.
+            double runningWeight = 0;
+            std::uint64_t runningTrials = 0;
+            for (std::size_t t = 0; t < workers.size(); ++t) {
+                const std::size_t i = running[t].load();
+                if (i < count && !counted[i]) {
+                    const std::uint64_t live = workers[t]->LiveTrials();
+                    runningTrials += live;
+                    if (liveCredit && weights[i] > 0) {
+                        runningWeight +=
+                            weights[i] * std::min(0.95, static_cast<double>(live) / weights[i]);
+                    }
+                }
+            }
+            const double fraction =
+                weightTotal > 0 ? (doneWeight + runningWeight) / weightTotal : 0.0;
+            shownFraction = std::max(shownFraction, std::min(fraction, 0.999));
+            settings.progress(shownFraction, settings.baseTrials + doneTrials + runningTrials);
         }
         if (settings.onTick && std::chrono::duration<double>(Clock::now() - lastTick).count() >=
                                    settings.tickSeconds) {

@@ -41,6 +41,9 @@ public:
     // False when the search was cut short by the run's interrupt: the outcome is then unfinished
     // and not used.
     virtual bool Run(std::size_t task, TaskOutcome& outcome) = 0;
+    // The trials of the task in progress so far, read from another thread for the progress
+    // display; 0 where the engine does not tell.
+    virtual std::uint64_t LiveTrials() const { return 0; }
 };
 
 // An engine's side of a run split into subtrees: the tasks, workers to search them, and the
@@ -54,9 +57,12 @@ public:
     // Called on the calling thread for the tasks in ascending order. False ends the run there:
     // enough solutions were found.
     virtual bool Merge(std::size_t task, const TaskOutcome& outcome) = 0;
-    // Each task's expected share of the work, for the progress display; the run asks for them
+    // Each task's expected work, on any scale, for the progress display; the run asks for them
     // only when it shows progress.
     virtual std::vector<double> TaskWeights() = 0;
+    // Whether the weights are estimated trials: a running task's trials then count towards the
+    // progress too.
+    virtual bool WeightsAreTrials() const { return false; }
 };
 
 // Called now and then on the calling thread: the estimated fraction of the work done (0 to 1,

@@ -19,7 +19,7 @@ namespace {
 // Steps a region test grows the anchor's region before it takes it for a large one.
 constexpr int RegionSteps = 5;
 
-// Trials between two looks at the stop flag, less one.
+// Trials between two looks at the stop flag and publications of the count, less one.
 constexpr std::uint64_t StopCheckMask = (1u << 14) - 1;
 
 // Where a placement leaves the search.
@@ -477,9 +477,11 @@ bool WindowedSearch<Words, CountsVary>::Run(int floor, int limit, const Solution
         }
 
         ++counts_.trials;
-        if ((counts_.trials & StopCheckMask) == 0 && stop_ != nullptr &&
-            stop_->load(std::memory_order_relaxed)) {
-            return false;
+        if ((counts_.trials & StopCheckMask) == 0) {
+            published_.store(counts_.trials, std::memory_order_relaxed);
+            if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) {
+                return false;
+            }
         }
         Take(level.kind);
         {

@@ -85,11 +85,18 @@ public:
     virtual double EstimateSubtree(const SubtreePrefix& prefix, int probes, std::uint64_t seed) = 0;
 
     const SearchCounts& Counts() const { return counts_; }
-    void ResetCounts() { counts_ = {}; }
+    void ResetCounts() {
+        counts_ = {};
+        published_.store(0, std::memory_order_relaxed);
+    }
+    // The trials counted so far, as last published (every few thousand trials): safe to read
+    // from another thread while the search runs, for a progress display.
+    std::uint64_t PublishedTrials() const { return published_.load(std::memory_order_relaxed); }
 
 protected:
     SearchCounts counts_;
     const std::atomic<bool>* stop_ = nullptr;
+    std::atomic<std::uint64_t> published_{0};
 };
 
 } // namespace fondix::packing

@@ -3,6 +3,8 @@
 
 #include "solver_process.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -167,6 +169,30 @@ TEST(FilePuzzles, CheckDescribesThePuzzleWithoutSolvingIt) {
     EXPECT_NE(run.out.find("area       the board has 60 cells; the pieces cover 60\n"),
               std::string::npos);
     EXPECT_EQ(run.out.find("trials"), std::string::npos) << "nothing is solved";
+}
+
+TEST(FilePuzzles, ProgressAsJsonLinesForSchedulers) {
+    TestFolder folder;
+    const SolverRun run =
+        RunSolver({Example("pentominoes-8x8-corners.fdx"), "--progress-json"}, folder.Path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::istringstream lines(run.err);
+    std::string line;
+    double last = -1;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        const nlohmann::json json = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_FALSE(json.is_discarded()) << line;
+        for (const char* key :
+             {"fraction", "trials", "solutions", "elapsedSeconds", "secondsLeft"}) {
+            EXPECT_TRUE(json.contains(key)) << key << " in " << line;
+        }
+        EXPECT_GE(json["fraction"].get<double>(), last);
+        last = json["fraction"].get<double>();
+        ++count;
+    }
+    EXPECT_GE(count, 1);
+    EXPECT_EQ(last, 1.0);
 }
 
 TEST(FilePuzzles, ABadFileIsNamedWithTheLineAndColumnOfItsFault) {
