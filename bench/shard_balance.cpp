@@ -1,0 +1,84 @@
+// How evenly a run's work is dealt to shards: for each number of shards, the largest shard's
+// work over the mean, as estimated when the shards are dealt and as the search then finds it.
+//
+//   build/bench/fondix_shard_balance examples/one-sided-pentominoes-5x18.fdx 8 64 512
+
+#include "packing_job.h"
+#include "puzzle_reader.h"
+#include "shard_plan.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <numeric>
+#include <string>
+#include <thread>
+
+using namespace fondix;
+using namespace fondix::cli;
+
+namespace {
+
+// Every task's trials, searched on all cores.
+class TrialRecorder : public PackingJob {
+public:
+    using PackingJob::PackingJob;
+    std::vector<std::uint64_t> Trials;
+    bool Merge(std::size_t task, const TaskOutcome& outcome) override {
+        Trials[task] = outcome.trials;
+        return PackingJob::Merge(task, outcome);
+    }
+};
+
+double Spread(const std::vector<double>& load) {
+    const double mean = std::accumulate(load.begin(), load.end(), 0.0) / load.size();
+    return *std::max_element(load.begin(), load.end()) / mean;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s PUZZLE-FILE SHARDS...\n", argv[0]);
+        return 2;
+    }
+    const puzzle_file::ReadResult read = puzzle_file::ReadPuzzleFile(argv[1]);
+    if (!read) {
+        std::fprintf(stderr, "%s\n", read.error.Text().c_str());
+        return 2;
+    }
+    const packing::PackingModel model(*read.puzzle);
+    // Runs that split alike share one search.
+    std::map<std::size_t, std::vector<std::uint64_t>> trialsByTarget;
+    std::printf("%-8s %-8s %-10s %-20s %-20s\n", "shards", "tasks", "depth", "estimated spread",
+                "actual spread");
+    for (int a = 2; a < argc; ++a) {
+        const int shards = std::stoi(argv[a]);
+        const std::size_t target =
+            std::max<std::size_t>(1024, 64 * static_cast<std::size_t>(shards));
+        TrialRecorder job(model, {}, {});
+        job.SetTargetTasks(target);
+        job.Split();
+        const ShardPlan plan = DealTasks(job.TaskEstimates(), shards);
+        std::vector<std::uint64_t>& trials = trialsByTarget[job.TaskCount()];
+        if (trials.empty()) {
+            job.Trials.assign(job.TaskCount(), 0);
+            RunSettings settings;
+            settings.jobs = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+            RunSubtrees(job, settings);
+            trials = job.Trials;
+        }
+        std::vector<double> actual;
+        for (const std::vector<std::size_t>& tasks : plan.tasks) {
+            double sum = 0;
+            for (const std::size_t task : tasks) {
+                sum += static_cast<double>(trials[task]);
+            }
+            actual.push_back(sum);
+        }
+        std::printf("%-8d %-8zu %-10d %-20.3f %-20.3f\n", shards, job.TaskCount(), job.SplitDepth(),
+                    plan.Spread(), Spread(actual));
+        std::fflush(stdout);
+    }
+    return 0;
+}
