@@ -11,7 +11,7 @@
 # FONDIX_SHARDS=N (required), FONDIX_OUT and FONDIX_SOLVE as for the array. The merge checks that
 # shards 1 to N are all there, once, of the same run, and prints what the whole run prints; with
 # --solutions FMT -o FILE among the options it writes the solutions of the whole run to FILE.
-# The summary goes to the job's output file. Exit status: the merge's (0 when merged; 1 for a
+# What it prints goes to the job's output and error files. Exit status: the merge's (0 when merged; 1 for a
 # missing, doubled, damaged or foreign shard; 2 for a wrong command line).
 #
 #SBATCH --job-name=fondix-merge
