@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Fondix64 need.
 # Idempotent: does nothing when every package is already installed.
+# With --cluster, also those of the tests that start a single-node Slurm and an sshd of their own
+# (tests/cluster/slurm_test.sh and parallel_ssh_test.sh): daemons that no one else needs to install.
 set -euo pipefail
 
 packages=(
@@ -11,8 +13,16 @@ packages=(
     zlib1g-dev libpugixml-dev nlohmann-json3-dev
     clang-format xvfb xauth
     python3 dpkg-dev file desktop-file-utils appstream xdotool x11-utils
-    strace
+    strace parallel
 )
+case ${1:-} in
+"") ;;
+--cluster) packages+=(slurmctld slurmd slurm-client munge openssh-server openssh-client rsync) ;;
+*)
+    echo "usage: setup-deps.sh [--cluster]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
