@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <numeric>
 #include <string>
@@ -79,6 +80,16 @@ int main(int argc, char** argv) {
         std::printf("%-8d %-8zu %-10d %-20.3f %-20.3f\n", shards, job.TaskCount(), job.SplitDepth(),
                     plan.Spread(), Spread(actual));
         std::fflush(stdout);
+        if (const char* dump = std::getenv("FONDIX_BALANCE_DUMP")) {
+            // Each task's estimate and trials, for a closer look at the estimator.
+            std::FILE* file = std::fopen(
+                (std::string(dump) + "-" + std::to_string(job.TaskCount()) + ".csv").c_str(), "w");
+            for (std::size_t task = 0; task < job.TaskCount(); ++task) {
+                std::fprintf(file, "%zu,%.6g,%llu\n", task, job.TaskEstimates()[task],
+                             static_cast<unsigned long long>(trials[task]));
+            }
+            std::fclose(file);
+        }
     }
     return 0;
 }

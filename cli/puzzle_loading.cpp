@@ -32,10 +32,10 @@ bool LoadPuzzleFile(const std::string& path, int problem, packing::PuzzleSpec& p
 
 std::unique_ptr<PuzzleRun> MakePackingRun(const packing::PuzzleSpec& puzzle,
                                           const std::string& name, const SolveOptions& options,
-                                          const std::atomic<bool>* interrupt) {
-    return std::make_unique<PackingPuzzleRun>(puzzle, name, options.count,
-                                              options.format != SolutionFormat::None, options.first,
-                                              interrupt);
+                                          const std::atomic<bool>* interrupt, bool keepSolutions) {
+    return std::make_unique<PackingPuzzleRun>(
+        puzzle, name, options.count, keepSolutions || options.format != SolutionFormat::None,
+        options.first, interrupt);
 }
 
 std::unique_ptr<PuzzleRun> MakePuzzleRun(const SolveOptions& options, unsigned seed,

@@ -20,10 +20,12 @@ bool LoadPuzzleFile(const std::string& path, int problem, packing::PuzzleSpec& p
 std::unique_ptr<PuzzleRun> MakePuzzleRun(const SolveOptions& options, unsigned seed,
                                          const std::atomic<bool>* interrupt, std::string& error);
 
-// The general engine's run of a puzzle already read.
+// The general engine's run of a puzzle already read; it keeps the solutions it finds when the
+// options ask for them or keepSolutions says so.
 std::unique_ptr<PuzzleRun> MakePackingRun(const packing::PuzzleSpec& puzzle,
                                           const std::string& name, const SolveOptions& options,
-                                          const std::atomic<bool>* interrupt);
+                                          const std::atomic<bool>* interrupt,
+                                          bool keepSolutions = false);
 
 // The file name without its folders: how runs name a file puzzle.
 std::string BaseName(const std::string& path);

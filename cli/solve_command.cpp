@@ -69,7 +69,9 @@ public:
         if (meter_) {
             meter_->Update(fraction, trials);
         }
-        if (json_ && (fraction >= 1 || SecondsSince(lastJson_) >= TickSeconds)) {
+        const bool final = fraction >= 1 && !wroteFinal_;
+        if (json_ && (final || (fraction < 1 && SecondsSince(lastJson_) >= TickSeconds))) {
+            wroteFinal_ = wroteFinal_ || final;
             WriteJson();
         }
     }
@@ -98,6 +100,7 @@ private:
     Clock::time_point start_;
     Clock::time_point lastJson_ = Clock::now() - std::chrono::hours(1);
     bool started_ = false;
+    bool wroteFinal_ = false;
     double startFraction_ = 0;
     double lastFraction_ = 0;
     std::uint64_t lastTrials_ = 0;
@@ -178,7 +181,8 @@ int RunSolveCommand(const SolveOptions& options) {
     RunSettings settings;
     settings.jobs = jobs;
     settings.interrupt = &InterruptRequested();
-    settings.baseTrials = run->BaseTrials();
+    // A shard's trials are its tasks' only: the first levels count once, in the merge.
+    settings.baseTrials = sharded ? 0 : run->BaseTrials();
     settings.mergePromptly = options.first > 0;
     if (options.format != SolutionFormat::None && !sharded) {
         settings.lookahead = 64 * static_cast<std::size_t>(jobs);
@@ -324,16 +328,19 @@ int RunSolveCommand(const SolveOptions& options) {
 
 int RunMergeCommand(const SolveOptions& options) {
     const auto start = Clock::now();
-    // Read every file; the same shard may come twice only with the same content.
+    // Read every file; the same shard may come twice only with the same work. Every problem
+    // found is said before the merge gives up.
     std::map<int, ShardResult> shards;
     std::map<int, std::string> fileOf;
     RunIdentity reference;
     std::string referenceFile;
-    std::string error;
+    std::vector<std::string> problems;
     for (const std::string& file : options.mergeFiles) {
         ShardResult result;
+        std::string error;
         if (!ReadShardResult(file, result, error)) {
-            return Fail(error, 1);
+            problems.push_back(error);
+            continue;
         }
         if (referenceFile.empty()) {
             reference = result.identity;
@@ -342,24 +349,23 @@ int RunMergeCommand(const SolveOptions& options) {
             const std::string difference =
                 IdentityDifference(reference, result.identity, /*ignoreShard=*/true);
             if (!difference.empty()) {
-                return Fail(file + ": not a shard of the same run as " + referenceFile + " (" +
-                                difference + ")",
-                            1);
+                problems.push_back(file + ": not a shard of the same run as " + referenceFile +
+                                   " (" + difference + ")");
+                continue;
             }
         }
         const int shard = result.identity.shard;
         if (shard < 1 || shard > reference.shards) {
-            return Fail(file + ": damaged: shard " + std::to_string(shard) + " of " +
-                            std::to_string(reference.shards),
-                        1);
+            problems.push_back(file + ": damaged: shard " + std::to_string(shard) + " of " +
+                               std::to_string(reference.shards));
+            continue;
         }
         const auto known = shards.find(shard);
         if (known != shards.end()) {
             if (known->second.workChecksum != result.workChecksum) {
-                return Fail("shard " + std::to_string(shard) +
-                                " is given twice with different contents: " + fileOf[shard] +
-                                " and " + file,
-                            1);
+                problems.push_back("shard " + std::to_string(shard) +
+                                   " is given twice with different contents: " + fileOf[shard] +
+                                   " and " + file);
             }
             continue; // the same file again, a copy, or the same shard run again
         }
@@ -367,14 +373,22 @@ int RunMergeCommand(const SolveOptions& options) {
         shards.emplace(shard, std::move(result));
     }
     std::string missing;
-    for (int shard = 1; shard <= reference.shards; ++shard) {
+    for (int shard = 1; shard <= reference.shards && !referenceFile.empty(); ++shard) {
         if (shards.count(shard) == 0) {
             missing += (missing.empty() ? "" : ", ") + std::to_string(shard);
         }
     }
     if (!missing.empty()) {
-        return Fail("missing shards of " + std::to_string(reference.shards) + ": " + missing, 1);
+        problems.push_back("missing shards of " + std::to_string(reference.shards) + ": " +
+                           missing);
     }
+    if (!problems.empty()) {
+        for (std::size_t p = 0; p + 1 < problems.size(); ++p) {
+            std::fprintf(stderr, "fondix-solve: %s\n", problems[p].c_str());
+        }
+        return Fail(problems.back(), 1);
+    }
+    std::string error;
 
     // The run again, from the puzzle the files describe: the same tasks, merged in order.
     SolveOptions runOptions = options;
@@ -400,21 +414,27 @@ int RunMergeCommand(const SolveOptions& options) {
             return Fail(
                 referenceFile + ": damaged: its puzzle does not read: " + read.error.message, 1);
         }
-        run = MakePackingRun(*read.puzzle, reference.puzzleName, runOptions, nullptr);
+        // The count follows the solutions the shards kept, when they kept any.
+        if (reference.kept == "all") {
+            runOptions.count = CountKind::All;
+        } else if (reference.kept == "distinct") {
+            if (options.count == CountKind::All) {
+                return Fail("the shards kept one solution of each class (--count distinct): "
+                            "they cannot give every filling",
+                            1);
+            }
+            runOptions.count = CountKind::Distinct;
+        } else if (options.format != SolutionFormat::None || options.first > 0) {
+            return Fail("the shards were run without --solutions: run them with --solutions "
+                        "to merge or stop at solutions",
+                        1);
+        }
+        run = MakePackingRun(*read.puzzle, reference.puzzleName, runOptions, nullptr,
+                             reference.kept != "none");
     }
     run->Split(TargetTasks(reference.shards));
     RunIdentity here = run->Identity();
     here.shards = reference.shards;
-    if (here.kept != reference.kept) {
-        return Fail(
-            "the shards were run " +
-                std::string(reference.kept == "none"
-                                ? "without --solutions"
-                                : "with --solutions and --count " +
-                                      std::string(reference.kept == "all" ? "all" : "distinct")) +
-                ": merge them with the same options",
-            1);
-    }
     const std::string difference = IdentityDifference(here, reference, /*ignoreShard=*/true);
     if (!difference.empty()) {
         return Fail("the shards cannot be merged by this program (" + difference + ")", 1);

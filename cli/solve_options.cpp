@@ -315,8 +315,25 @@ ParseResult ParseSolveOptions(const std::vector<std::string>& args) {
             return fail("--first cannot be combined with shards: a shard does not know the "
                         "solutions of the others");
         }
+        if (!options.outputPath.empty()) {
+            return fail("a shard keeps its solutions in its result file; give -o to the merge");
+        }
     } else if (!options.resultPath.empty()) {
         return fail("--result is for a shard: add --shard K/N");
+    }
+    if (options.merge) {
+        // The run is the shards': what they were run with comes from their files.
+        if (options.seed || !options.checkpointPath.empty() || options.check ||
+            options.problem != 1) {
+            return fail("merge takes its puzzle, seed and options from the shards' files; "
+                        "only --solutions, -o, --first, --count, --stats and -j apply");
+        }
+    }
+    // Every part of a run must deal the built-in pieces in the same order.
+    if (options.puzzle >= 0 && !options.seed &&
+        (options.shards > 0 || !options.checkpointPath.empty())) {
+        return fail("shards and checkpoints of a built-in puzzle need --seed, so that every "
+                    "part deals the pieces in the same order");
     }
     return {options, {}};
 }

@@ -130,10 +130,16 @@ TEST(Interrupts, LeaveNoTemporaryFileBehind) {
     // Long enough to be interrupted: every solution of the 8 x 8 puzzle with the square.
     const std::string out = folder / "out.txt";
     for (int signal : {SIGINT, SIGTERM}) {
-        for (int delayMs : {30, 150, 400}) {
+        for (int delayMs : {0, 50, 200}) {
             SolverProcess process({std::string(FONDIX_EXAMPLES_DIR) + "/pentominoes-square-8x8.fdx",
                                    "--solutions", "text", "-o", out, "-j", "2"},
                                   folder.Path());
+            // Once the output is being written aside, the run has begun (and its handlers are
+            // set: a signal before that would simply end the process).
+            for (int wait = 0; wait < 1000 && Leftovers(folder, {"stdout", "stderr"}).empty();
+                 ++wait) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
             process.Signal(signal);
             const SolverRun run = process.Wait();

@@ -31,18 +31,21 @@ TEST(ParseSolveOptions, AcceptedCommandLines) {
     EXPECT_TRUE(parsed.options->stats);
 
     // The GNU forms: a value after '=', or joined to a one-letter option.
-    parsed = ParseSolveOptions({"--jobs=2", "-s5", "-ofile.svg", "--solutions=svg", "pieces.fdx",
-                                "--count=all", "--shard=3/8", "--checkpoint=c"});
+    parsed = ParseSolveOptions({"--jobs=2", "-s5", "--solutions=svg", "pieces.fdx", "--count=all",
+                                "--shard=3/8", "--checkpoint=c"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     EXPECT_EQ(parsed.options->jobs, 2);
     EXPECT_EQ(parsed.options->seed, 5u);
-    EXPECT_EQ(parsed.options->outputPath, "file.svg");
     EXPECT_EQ(parsed.options->puzzle, -1);
     EXPECT_EQ(parsed.options->puzzleFile, "pieces.fdx");
     EXPECT_EQ(parsed.options->count, CountKind::All);
     EXPECT_EQ(parsed.options->shard, 3);
     EXPECT_EQ(parsed.options->shards, 8);
     EXPECT_EQ(parsed.options->checkpointPath, "c");
+
+    parsed = ParseSolveOptions({"6x10", "-ofile.svg", "--solutions", "svg"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->outputPath, "file.svg");
 
     parsed = ParseSolveOptions({"merge", "a.json", "b.json", "--solutions", "text"});
     ASSERT_TRUE(parsed.options) << parsed.error;
@@ -83,12 +86,18 @@ TEST(ParseSolveOptions, RejectedCommandLinesSayWhy) {
         {{"0", "-j0"}, "jobs out of range"},
         {{"0", "--stats=yes"}, "option --stats takes no value"},
         {{"0", "--count", "some"}, "unknown count 'some'"},
-        {{"0", "--shard", "3/2"}, "shard 3 out of range (allowed: 1 to 2)"},
-        {{"0", "--shard", "2"}, "needs both K and N"},
-        {{"0", "--shards", "4"}, "needs both K and N"},
-        {{"0", "--shard", "0/4"}, "K from 1"},
-        {{"0", "--shard", "1/0"}, "expected K/N"},
-        {{"0", "--shard", "1/2", "--first", "3"}, "--first cannot be combined with shards"},
+        {{"x.fdx", "--shard", "3/2"}, "shard 3 out of range (allowed: 1 to 2)"},
+        {{"x.fdx", "--shard", "2"}, "needs both K and N"},
+        {{"x.fdx", "--shards", "4"}, "needs both K and N"},
+        {{"x.fdx", "--shard", "0/4"}, "K from 1"},
+        {{"x.fdx", "--shard", "1/0"}, "expected K/N"},
+        {{"0", "--seed", "1", "--shard", "1/2", "--first", "3"},
+         "--first cannot be combined with shards"},
+        {{"0", "--shard", "1/2"}, "need --seed"},
+        {{"0", "--checkpoint", "c"}, "need --seed"},
+        {{"x.fdx", "--shard", "1/2", "--solutions", "text", "-o", "s.txt"}, "give -o to the merge"},
+        {{"merge", "a.json", "--seed", "3"}, "merge takes its puzzle, seed and options"},
+        {{"merge", "a.json", "--checkpoint", "c"}, "merge takes its puzzle"},
         {{"0", "--result", "r.json"}, "--result is for a shard"},
         {{"merge"}, "merge needs the shards' result files"},
         {{"--export-builtin", "9x9"}, "unknown built-in puzzle '9x9'"},
