@@ -55,13 +55,31 @@ int main(int argc, char** argv) {
                 "actual spread");
     for (int a = 2; a < argc; ++a) {
         const int shards = std::stoi(argv[a]);
-        const std::size_t target =
-            std::max<std::size_t>(1024, 64 * static_cast<std::size_t>(shards));
-        TrialRecorder job(model, {}, {});
+        const std::size_t target = SplitTarget(shards);
+        PackingJobSettings settings;
+        if (const char* probes = std::getenv("FONDIX_BALANCE_PROBES")) {
+            settings.probes = std::atoi(probes);
+        }
+        TrialRecorder job(model, settings, {});
         job.SetTargetTasks(target);
         job.Split();
         const ShardPlan plan = DealTasks(job.TaskEstimates(), shards);
         std::vector<std::uint64_t>& trials = trialsByTarget[job.TaskCount()];
+        if (const char* known = std::getenv("FONDIX_BALANCE_TRIALS"); known && trials.empty()) {
+            // The trials of an earlier run of the same split, to try estimators quickly.
+            std::FILE* file = std::fopen(
+                (std::string(known) + "-" + std::to_string(job.TaskCount()) + ".csv").c_str(), "r");
+            std::size_t task = 0;
+            double estimate = 0;
+            unsigned long long count = 0;
+            if (file) {
+                trials.assign(job.TaskCount(), 0);
+                while (std::fscanf(file, "%zu,%lf,%llu", &task, &estimate, &count) == 3) {
+                    trials[task] = count;
+                }
+                std::fclose(file);
+            }
+        }
         if (trials.empty()) {
             job.Trials.assign(job.TaskCount(), 0);
             RunSettings settings;

@@ -2,6 +2,8 @@
 
 #include "solution_images.h"
 
+#include <algorithm>
+
 namespace fondix::cli {
 
 namespace {
@@ -191,10 +193,15 @@ const std::vector<double>& PackingJob::TaskEstimates() {
     if (estimates_.size() != prefixes_.size()) {
         auto estimator = packing::PackingSearch::Create(model_);
         estimates_.clear();
+        // Many tasks need fewer descents each: more would hardly sharpen estimates that are
+        // rough anyway, and every shard of a run makes them all.
+        const int probes = static_cast<int>(std::clamp<std::size_t>(
+            settings_.probes * std::size_t{65536} / std::max<std::size_t>(1, prefixes_.size()), 8,
+            static_cast<std::size_t>(settings_.probes)));
         for (std::size_t i = 0; i < prefixes_.size(); ++i) {
             // At least the task's own node, so that no task weighs nothing.
-            estimates_.push_back(1.0 + estimator->EstimateSubtree(prefixes_[i], settings_.probes,
-                                                                  Mix(settings_.seed, i)));
+            estimates_.push_back(
+                1.0 + estimator->EstimateSubtree(prefixes_[i], probes, Mix(settings_.seed, i)));
         }
     }
     return estimates_;

@@ -6,6 +6,13 @@
 
 namespace fondix::cli {
 
+std::size_t SplitTarget(int shards) {
+    if (shards <= 1) {
+        return 1024;
+    }
+    return std::max<std::size_t>(8192, 1024 * static_cast<std::size_t>(shards));
+}
+
 double ShardPlan::Spread() const {
     if (load.empty()) {
         return 1.0;

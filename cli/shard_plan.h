@@ -5,6 +5,11 @@
 
 namespace fondix::cli {
 
+// How many tasks the first levels of a run should give at least: enough for the threads of one
+// machine, and for shards some thousand each, since the estimates of single subtrees are rough
+// and only many tasks to a shard even out its work.
+std::size_t SplitTarget(int shards);
+
 // How a run's tasks are dealt to N shards.
 struct ShardPlan {
     std::vector<std::vector<std::size_t>> tasks; // each shard's tasks, ascending

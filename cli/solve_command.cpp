@@ -37,11 +37,6 @@ double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// A run is split finer when it is dealt to many shards, so that each gets a fair share.
-std::size_t TargetTasks(int shards) {
-    return std::max<std::size_t>(1024, 64 * static_cast<std::size_t>(std::max(1, shards)));
-}
-
 int Jobs(const SolveOptions& options) {
     return options.jobs > 0 ? options.jobs
                             : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
@@ -172,7 +167,7 @@ int RunSolveCommand(const SolveOptions& options) {
     if (!run) {
         return Fail(error, 2);
     }
-    run->Split(TargetTasks(options.shards));
+    run->Split(SplitTarget(options.shards));
     RunIdentity identity = run->Identity();
     identity.shards = std::max(1, options.shards);
     identity.shard = std::max(1, options.shard);
@@ -432,7 +427,7 @@ int RunMergeCommand(const SolveOptions& options) {
         run = MakePackingRun(*read.puzzle, reference.puzzleName, runOptions, nullptr,
                              reference.kept != "none");
     }
-    run->Split(TargetTasks(reference.shards));
+    run->Split(SplitTarget(reference.shards));
     RunIdentity here = run->Identity();
     here.shards = reference.shards;
     const std::string difference = IdentityDifference(here, reference, /*ignoreShard=*/true);
