@@ -126,7 +126,7 @@ protected:
     void RenderBoardNow(bool force) override { Renderer.RenderBoard(*this, force); }
     void ShowTrialCount() override { Renderer.ShowTrialCount(*this); }
     void ShowSolutionCount() override;
-    void PumpMessages() override { Renderer.PumpMessages(); }
+    void PumpMessages() override { Renderer.PumpMessages(*this); }
 
 private:
     ShellState OwnState;
