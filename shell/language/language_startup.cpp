@@ -4,9 +4,9 @@
 #include "c_locale.h"
 #include "language_pack.h"
 #include "process_start.h"
+#include "regular_file_bytes.h"
 #include "resource_source.h"
 
-#include <QFileInfo>
 #include <QLocale>
 
 #include <map>
@@ -25,7 +25,8 @@ StartupDecision StartLanguage(const QString& executablePath, const QString& stor
         return found->second.has_value();
     };
     const StartupFacts facts{
-        executablePath, [](const QString& path) { return QFileInfo::exists(path); },
+        // A FIFO or a device where a pack or the help document should be counts as missing.
+        executablePath, [](const QString& path) { return platform::IsRegularFile(path); },
         storedLanguage, QLocale::system().uiLanguages(),
         openPack,
     };

@@ -1,5 +1,9 @@
 #include "app.h"
+#include "fifo_watch.h"
+#include "scoped_environment.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -35,7 +39,7 @@ TEST(WinApp, RunCallsInitInstanceAndEndsWithExitInstance) {
 TEST(WinApp, ProfileKeepsStringsPerCompanyAndApplication) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
+    const ScopedEnvironment config("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
     {
         CWinApp app;
         app.SetRegistryKey(QStringLiteral("quorvel"));
@@ -48,7 +52,49 @@ TEST(WinApp, ProfileKeepsStringsPerCompanyAndApplication) {
     CWinApp again;
     again.SetRegistryKey(QStringLiteral("quorvel"));
     EXPECT_EQ(again.GetProfileString(QStringLiteral("MUI"), QStringLiteral("Locale")), u"ENU");
-    const QSettings stored(QStringLiteral("quorvel"), QStringLiteral("platform_tests"));
-    EXPECT_TRUE(stored.fileName().startsWith(home.path())) << stored.fileName().toStdString();
+    const QString path = home.filePath(QStringLiteral("quorvel/platform_tests.conf"));
+    EXPECT_EQ(again.ProfilePath(), path);
+    const QSettings stored(path, QSettings::IniFormat);
     EXPECT_EQ(stored.value(QStringLiteral("MUI/Locale")).toString(), u"ENU");
+}
+
+TEST(WinApp, AProfileThatIsNotARegularFileCountsAsMissingAndIsLeftAlone) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const ScopedEnvironment config("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+    CWinApp app;
+    app.SetRegistryKey(QStringLiteral("quorvel"));
+    const QString path = app.ProfilePath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    const QString locale = QStringLiteral("Locale");
+    const QString section = QStringLiteral("MUI");
+
+    {
+        SCOPED_TRACE("a FIFO");
+        FifoWatch fifo(path);
+        ASSERT_TRUE(fifo.Made());
+        EXPECT_EQ(app.GetProfileString(section, locale, QStringLiteral("none")), u"none");
+        EXPECT_FALSE(app.WriteProfileString(section, locale, QStringLiteral("ENU")));
+        EXPECT_FALSE(fifo.ReaderSeen()) << "the profile's FIFO was opened for reading";
+        EXPECT_TRUE(QFileInfo(path).exists() && !QFileInfo(path).isFile()) << "still the FIFO";
+        ASSERT_TRUE(QFile::remove(path));
+    }
+    {
+        SCOPED_TRACE("a folder");
+        ASSERT_TRUE(QDir().mkpath(path));
+        EXPECT_EQ(app.GetProfileString(section, locale, QStringLiteral("none")), u"none");
+        EXPECT_FALSE(app.WriteProfileString(section, locale, QStringLiteral("ENU")));
+        EXPECT_TRUE(QFileInfo(path).isDir());
+        ASSERT_TRUE(QDir().rmdir(path));
+    }
+    {
+        SCOPED_TRACE("a link to a regular file");
+        const QString real = home.filePath(QStringLiteral("elsewhere.conf"));
+        QFile file(real);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[MUI]\nLocale=CHS\n");
+        file.close();
+        ASSERT_TRUE(QFile::link(real, path));
+        EXPECT_EQ(app.GetProfileString(section, locale), u"CHS");
+    }
 }

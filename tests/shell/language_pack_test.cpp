@@ -1,4 +1,5 @@
 #include "c_locale.h"
+#include "fifo_watch.h"
 #include "language_pack.h"
 #include "language_startup.h"
 #include "rcc_layout.h"
@@ -164,6 +165,27 @@ TEST_F(StartLanguageTest, TruncatedOrGarbagePackStartsInJapanese) {
                   QString::fromLatin1(CResourceSource::BuiltInRoot));
         EXPECT_EQ(CResourceSource::Current().String(res::StrStart), u"スタート");
     }
+}
+
+TEST_F(StartLanguageTest, FifosInThePlaceOfThePacksAndTheHelpCountAsMissing) {
+    // Opened for reading, a FIFO would hold start-up until something wrote to it.
+    FifoWatch english(Dir.filePath(QStringLiteral("fondix64ENU.rcc")));
+    FifoWatch chinese(Dir.filePath(QStringLiteral("fondix64CHS.rcc")));
+    FifoWatch help(Dir.filePath(QStringLiteral("Fondix.html")));
+    ASSERT_TRUE(english.Made() && chinese.Made() && help.Made());
+    for (const char* stored : {"ENU", "CHS"}) {
+        SCOPED_TRACE(stored);
+        const StartupDecision d = StartLanguage(Executable(), QString::fromLatin1(stored));
+        EXPECT_FALSE(d.englishPackFound);
+        EXPECT_FALSE(d.chinesePackFound);
+        EXPECT_FALSE(d.helpFileFound);
+        EXPECT_EQ(d.languageCode, u"");
+        EXPECT_EQ(CResourceSource::Current().String(res::StrStart), u"スタート");
+    }
+    EXPECT_FALSE(OpenLanguagePack(Dir.filePath(QStringLiteral("fondix64ENU.rcc"))));
+    EXPECT_FALSE(english.ReaderSeen());
+    EXPECT_FALSE(chinese.ReaderSeen());
+    EXPECT_FALSE(help.ReaderSeen());
 }
 
 TEST(CLocale, LanguagesMapToTheirLocaleOrFallBackWithoutFailing) {
