@@ -65,8 +65,9 @@ inline constexpr int StrAskHelpKind = 139;
 inline constexpr int StrOnlineHelpAddress = 140;
 inline constexpr int StrConfirmOnlineHelp = 141;
 inline constexpr int StrMakerHomePage = 142;
+inline constexpr int StrLanguageNotSaved = 143;
 
 inline constexpr int FirstString = 101;
-inline constexpr int LastString = 142;
+inline constexpr int LastString = 143;
 
 } // namespace fondix::res

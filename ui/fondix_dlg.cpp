@@ -1,5 +1,6 @@
 #include "fondix_dlg.h"
 
+#include "app.h"
 #include "button_control.h"
 #include "combo_box_control.h"
 #include "data_exchange.h"
@@ -8,6 +9,7 @@
 #include "format_text.h"
 #include "framework_ids.h"
 #include "help_commands.h"
+#include "language_startup.h"
 #include "maker.h"
 #include "menu.h"
 #include "message_box.h"
@@ -488,6 +490,11 @@ void CFondixDlg::SwitchLanguage(unsigned command) {
         platform::IDOK) {
         return;
     }
+    // The choice is stored now, while the dialog can still say, in the language in force, that
+    // it could not be; then nothing changes and nothing restarts.
+    if (!StoreLanguageChoice(QString::fromLatin1(code), platform::LoadResourceString(nameId))) {
+        return;
+    }
     // The application restarts in the new language once the dialog has closed. A running
     // search or replay returns at its next poll point; the dialog ends even though its own
     // cancel handling would refuse while it is busy.
@@ -497,6 +504,17 @@ void CFondixDlg::SwitchLanguage(unsigned command) {
         StopRequest = 1;
     }
     CDialog::EndDialog(platform::IDCANCEL);
+}
+
+bool CFondixDlg::StoreLanguageChoice(const QString& code, const QString& languageName) {
+    platform::CWinApp* app = platform::CWinApp::Instance();
+    if (app == nullptr || language::StoreLanguage(*app, code)) {
+        return true; // stored, or no application to keep it (a dialog of its own)
+    }
+    const QString report = platform::FormatText(
+        platform::LoadResourceString(res::StrLanguageNotSaved), {languageName, app->ProfilePath()});
+    platform::AppMessageBox(report, platform::MB_ICONERROR | platform::MB_OK);
+    return false;
 }
 
 void CFondixDlg::OnHelpCommand() {

@@ -116,6 +116,10 @@ protected:
     // Asks with message 137 and, on OK, ends the dialog so that the application restarts in the
     // language of command (SysCmdJapanese, SysCmdEnglish or SysCmdChinese).
     void SwitchLanguage(unsigned command);
+    // Stores the language code for the next start in the application's profile; when that
+    // fails, tells the user (message 143) and gives false. Without an application object there
+    // is nothing to store.
+    bool StoreLanguageChoice(const QString& code, const QString& languageName);
     // The Help button and F1.
     void OnHelpCommand();
     // Runs the About box modally with the maker's two addresses.

@@ -42,14 +42,15 @@ QString ReadStoredLanguage(const platform::CWinApp& app) {
     return app.GetProfileString(QLatin1String(ProfileSection), QLatin1String(ProfileEntry), {});
 }
 
-void FinishRun(platform::CWinApp& app, bool restartRequested, const QString& languageCode,
-               const QString& executablePath) {
-    if (!restartRequested) {
-        return;
+bool StoreLanguage(platform::CWinApp& app, const QString& languageCode) {
+    return app.WriteProfileString(QLatin1String(ProfileSection), QLatin1String(ProfileEntry),
+                                  languageCode);
+}
+
+void FinishRun(bool restartRequested, const QString& executablePath) {
+    if (restartRequested) {
+        platform::StartDetachedProcess(executablePath, {});
     }
-    app.WriteProfileString(QLatin1String(ProfileSection), QLatin1String(ProfileEntry),
-                           languageCode);
-    platform::StartDetachedProcess(executablePath, {});
 }
 
 } // namespace fondix::language

@@ -25,11 +25,14 @@ StartupDecision StartLanguage(const QString& executablePath, const QString& stor
 // registry key must be set first.
 QString ReadStoredLanguage(const platform::CWinApp& app);
 
-// After the main dialog has closed. When a language switch asked for a restart, stores
-// languageCode and starts the executable again, by its own path and without arguments (the new
-// process starts while this one ends); otherwise writes nothing and starts nothing. Failures of
-// either step go unnoticed: the user can start the program again.
-void FinishRun(platform::CWinApp& app, bool restartRequested, const QString& languageCode,
-               const QString& executablePath);
+// Stores languageCode as the choice for the next start; false when the profile cannot take it
+// (a language switch then tells the user and does not restart).
+bool StoreLanguage(platform::CWinApp& app, const QString& languageCode);
+
+// After the main dialog has closed. When a language switch, which has stored its choice, asked
+// for a restart, starts the executable again, by its own path and without arguments (the new
+// process starts while this one ends); otherwise starts nothing. A failed start goes unnoticed:
+// the user can start the program again.
+void FinishRun(bool restartRequested, const QString& executablePath);
 
 } // namespace fondix::language

@@ -2,11 +2,14 @@
 // stored choice, the modal run of the main dialog, and the restart after a language switch.
 #include "fondix_app.h"
 #include "fondix_dlg.h"
+#include "format_text.h"
 #include "framework_ids.h"
 #include "menu.h"
 #include "message_box.h"
 #include "process_start.h"
+#include "resource_ids.h"
 #include "resource_source.h"
+#include "scoped_environment.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,18 +41,17 @@ bool TouchFile(const QString& path, const QByteArray& data = {}) {
 class AppShellTest : public ::testing::Test {
 protected:
     AppShellTest() {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ProfileDir.path());
         App.ExecutablePath = BinDir.filePath(QStringLiteral("fondix64"));
+        App.SetRegistryKey(QStringLiteral("quorvel")); // start-up sets the same
     }
     ~AppShellTest() override {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString());
         // Start-up may have changed the resource source and the C library's locale.
         platform::CResourceSource::SetCurrent(
             platform::CResourceSource(platform::CResourceSource::BuiltInRoot));
         std::setlocale(LC_ALL, "C");
     }
 
-    QSettings Profile() const { return QSettings(QStringLiteral("quorvel"), App.AppName()); }
+    QSettings Profile() const { return QSettings(App.ProfilePath(), QSettings::IniFormat); }
 
     // Runs the program's start-up and its modal dialog; act is called once the dialog runs.
     bool RunApp(std::function<void(CFondixDlg&)> act) {
@@ -66,6 +68,7 @@ protected:
     }
 
     QTemporaryDir ProfileDir;
+    ScopedEnvironment ConfigHome{"XDG_CONFIG_HOME", QFile::encodeName(ProfileDir.path())};
     QTemporaryDir BinDir;
     CFondixApp App;
     int Answer = platform::IDOK;
@@ -113,6 +116,28 @@ TEST_F(AppShellTest, AConfirmedSwitchStoresTheCodeAndStartsTheExecutableAgain) {
     ASSERT_EQ(Starts.size(), 1u);
     EXPECT_EQ(Starts[0].first, App.ExecutablePath);
     EXPECT_TRUE(Starts[0].second.isEmpty());
+}
+
+TEST_F(AppShellTest, ASwitchThatCannotBeStoredIsReportedAndNothingRestarts) {
+    ASSERT_TRUE(TouchFile(BinDir.filePath(QStringLiteral("fondix64ENU.rcc"))));
+    // The company's folder is a file: no profile can be written, whoever runs the test.
+    ASSERT_TRUE(TouchFile(ProfileDir.filePath(QStringLiteral("quorvel"))));
+    bool openAfterSwitch = false;
+    EXPECT_FALSE(RunApp([&](CFondixDlg& dialog) {
+        dialog.DispatchSysCommand(CFondixDlg::SysCmdEnglish);
+        openAfterSwitch = dialog.Widget()->isVisible();
+    }));
+    EXPECT_TRUE(openAfterSwitch) << "the dialog goes on in the language in force";
+    ASSERT_EQ(Boxes.size(), 2u) << "the question, then the report";
+    const QString english = platform::LoadResourceString(fondix::res::StrEnglish);
+    EXPECT_EQ(Boxes[1],
+              platform::FormatText(platform::LoadResourceString(fondix::res::StrLanguageNotSaved),
+                                   {english, App.ProfilePath()}));
+    EXPECT_TRUE(Boxes[1].startsWith(QStringLiteral("プログラムのスキンを 英語 に変更できません")))
+        << Boxes[1].toStdString();
+    EXPECT_FALSE(App.RestartRequested);
+    EXPECT_TRUE(App.LanguageCode.isEmpty());
+    EXPECT_TRUE(Starts.empty());
 }
 
 TEST_F(AppShellTest, ClosingWithoutASwitchWritesNothingAndStartsNothing) {
