@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-tools-dev libgl1-mesa-dev
+    qt6-base-dev qt6-base-dev-tools qt6-tools-dev libgl1-mesa-dev qt6-translations-l10n
     fonts-noto-cjk
     libgtest-dev libgmock-dev libbenchmark-dev
     zlib1g-dev libpugixml-dev

@@ -4,6 +4,7 @@
 #include "c_locale.h"
 #include "language_pack.h"
 #include "process_start.h"
+#include "qt_translation.h"
 #include "regular_file_bytes.h"
 #include "resource_source.h"
 
@@ -35,6 +36,7 @@ StartupDecision StartLanguage(const QString& executablePath, const QString& stor
         platform::CResourceSource::SetCurrent(*opened.at(decision.resourcePack));
     }
     SetCLocale(decision.cLocaleCode);
+    InstallQtTranslation(decision.qtLanguage); // without it, Qt's texts stay English
     return decision;
 }
 

@@ -17,7 +17,8 @@ inline constexpr const char* ProfileEntry = "Locale";
 
 // Start-up of the language: looks for the help document and the packs beside the executable,
 // decides with the user's interface languages and storedLanguage (DecideStartup), makes the
-// chosen pack the resource source and sets the C library's locale. The built-in Japanese
+// chosen pack the resource source, sets the C library's locale and puts Qt's own texts in the
+// same language (InstallQtTranslation). The built-in Japanese
 // resources stay in force when no pack is chosen or the chosen one cannot be used.
 StartupDecision StartLanguage(const QString& executablePath, const QString& storedLanguage);
 

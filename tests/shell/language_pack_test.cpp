@@ -2,9 +2,12 @@
 #include "fifo_watch.h"
 #include "language_pack.h"
 #include "language_startup.h"
+#include "qt_translation.h"
 #include "rcc_layout.h"
 #include "resource_ids.h"
 #include "shell_test_support.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +168,22 @@ TEST_F(StartLanguageTest, TruncatedOrGarbagePackStartsInJapanese) {
                   QString::fromLatin1(CResourceSource::BuiltInRoot));
         EXPECT_EQ(CResourceSource::Current().String(res::StrStart), u"スタート");
     }
+}
+
+TEST_F(StartLanguageTest, QtsOwnTextsFollowTheLanguageOfTheResources) {
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    StartLanguage(Executable(), QString()); // no pack beside it: Japanese
+    EXPECT_NE(cancel(), u"Cancel");
+    PutPack("ENU", shell_test::ReadWhole(shell_test::BuiltPack("ENU")));
+    StartLanguage(Executable(), QStringLiteral("ENU"));
+    EXPECT_EQ(cancel(), u"Cancel");
+    PutPack("CHS", shell_test::ReadWhole(shell_test::BuiltPack("CHS")));
+    StartLanguage(Executable(), QStringLiteral("CHS"));
+    const QString chinese = cancel();
+    StartLanguage(Executable(), QStringLiteral("JPN")); // no such choice: not Chinese any more
+    EXPECT_NE(chinese, u"Cancel");
+    EXPECT_NE(chinese, cancel());
+    InstallQtTranslation(QString());
 }
 
 TEST_F(StartLanguageTest, FifosInThePlaceOfThePacksAndTheHelpCountAsMissing) {
