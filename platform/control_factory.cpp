@@ -71,7 +71,10 @@ QWidget* MakeWidget(const ControlTemplate& control, QWidget* parent) {
     case ControlKind::Button:
     case ControlKind::DefButton: {
         auto* button = new LinkedWidget<QPushButton>(control.text, parent);
-        button->setAutoDefault(true); // a focused button takes Enter
+        // Only the template makes a button the default, and only that one looks it: an
+        // "auto default" button would take the look with the focus and keep it after (the
+        // dialog window gives Enter to a focused button instead).
+        button->setAutoDefault(false);
         button->setDefault(control.kind == ControlKind::DefButton);
         button->setProperty(DialogWindow::TemplateDefaultProperty,
                             control.kind == ControlKind::DefButton);

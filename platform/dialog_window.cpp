@@ -31,8 +31,13 @@ void DialogWindow::keyPressEvent(QKeyEvent* event) {
     }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && held == Qt::NoModifier) {
-        // A focused push button takes Enter itself; anywhere else it is the default command.
-        Dialog.DispatchEnterKey();
+        // A focused push button takes Enter; anywhere else it is the default command.
+        auto* button = qobject_cast<QPushButton*>(focusWidget());
+        if (button != nullptr && button->isEnabled()) {
+            button->click();
+        } else {
+            Dialog.DispatchEnterKey();
+        }
         return;
     }
     QDialog::keyPressEvent(event);

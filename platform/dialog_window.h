@@ -9,8 +9,9 @@ namespace fondix::platform {
 class CDialog;
 
 // The window of a CDialog. It turns the keyboard and the window frame into the dialog's
-// commands: F1 into the Help command, Enter into IDOK when no push button takes it, Escape into
-// IDCANCEL, the close button into SC_CLOSE, and the context menu into the system menu.
+// commands: F1 into the Help command, Enter into a click of the focused push button or else into
+// IDOK, Escape into IDCANCEL, the close button into SC_CLOSE, and the context menu into the
+// system menu.
 class DialogWindow : public LinkedWidget<QDialog> {
 public:
     DialogWindow(CDialog& owner, QWidget* parent);
