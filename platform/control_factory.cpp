@@ -3,13 +3,13 @@
 #include "button_control.h"
 #include "combo_box_control.h"
 #include "dialog_window.h"
+#include "group_box.h"
 #include "linked_widget.h"
 #include "static_control.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -44,7 +44,7 @@ QFrame* MakeFrame(int shape, int shadow, QWidget* parent) {
 QWidget* MakeWidget(const ControlTemplate& control, QWidget* parent) {
     switch (control.kind) {
     case ControlKind::GroupBox: {
-        auto* group = new LinkedWidget<QGroupBox>(parent);
+        auto* group = new GroupBoxWidget(parent);
         group->setTitle(control.text);
         return group;
     }

@@ -8,6 +8,7 @@
 #include "elapsed_text.h"
 #include "format_text.h"
 #include "framework_ids.h"
+#include "group_box.h"
 #include "help_commands.h"
 #include "language_startup.h"
 #include "maker.h"
@@ -37,6 +38,10 @@ constexpr int SystemIconSize = 32;
 
 // Up to this many solutions, the replay after a run stops at each one.
 constexpr int FewSolutions = 2;
+
+// The window layer loads the texts of the system menu's standard items from the string table.
+static_assert(platform::IDS_SCMOVE == res::StrMenuMove &&
+              platform::IDS_SCCLOSE == res::StrMenuClose);
 
 } // namespace
 
@@ -152,19 +157,25 @@ CRect CFondixDlg::FitGridRect(const CRect& area, int cols, int rows) {
     return {x, y, x + gw, y + gh};
 }
 
+CRect CFondixDlg::GridArea() const {
+    const platform::CWnd* frame = GetDlgItem(res::IdcBoardFrame);
+    if (frame == nullptr || frame->Widget() == nullptr) {
+        return {};
+    }
+    // The frame as the group box draws it: its top line runs through the caption.
+    CRect box = frame->GetWindowRect();
+    ScreenToClient(box);
+    const CRect drawn = platform::GroupBoxFrameRect(frame->Widget());
+    return {box.left + drawn.left + FrameMargin, box.top + drawn.top + FrameMargin,
+            box.left + drawn.right - FrameMargin, box.top + drawn.bottom - FrameMargin};
+}
+
 void CFondixDlg::FitGridToFrame(const QString& caption) {
     SetDlgItemText(res::IdcBoardFrame, caption);
-    platform::CWnd* frame = GetDlgItem(res::IdcBoardFrame);
-    if (frame == nullptr) {
+    const CRect area = GridArea();
+    if (area.IsEmpty()) {
         return;
     }
-    CRect area = frame->GetWindowRect();
-    ScreenToClient(area);
-    area.left += FrameMarginSide;
-    area.top += FrameMarginTop;
-    area.right -= FrameMarginSide;
-    area.bottom -= FrameMarginBottom;
-
     Grid.SetGridSize(Cols, Rows);
     const CRect grid = FitGridRect(area, Cols, Rows);
     Grid.SetWindowPos(nullptr, grid.left, grid.top, grid.Width(), grid.Height(),

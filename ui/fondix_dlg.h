@@ -58,15 +58,15 @@ public:
 
     const ShellState& Shell() const { return State; }
 
-    // The grid's rectangle for a board of cols x rows cells in the area left inside the group box
-    // inside the group box: square cells, centred, odd pixels right and below.
+    // The grid's rectangle for a board of cols x rows cells in the area left inside the group
+    // box: square cells, centred, odd pixels right and below.
     static platform::CRect FitGridRect(const platform::CRect& area, int cols, int rows);
 
-    // The pixels between the group box's edges and the area of the grid: room for the box's
-    // border and, at the top, its caption.
-    static constexpr int FrameMarginSide = 12;
-    static constexpr int FrameMarginTop = 24;
-    static constexpr int FrameMarginBottom = 12;
+    // The pixels between the outer edges of the group box's drawn frame and the area of the
+    // grid, the same on all four sides, so that the board sits centred in the frame.
+    static constexpr int FrameMargin = 12;
+    // That area, in the dialog's client coordinates.
+    platform::CRect GridArea() const;
 
     // What a minimised window shows (WM_QUERYDRAGICON).
     QIcon OnQueryDragIcon() const { return AppIcon; }
