@@ -11,7 +11,7 @@ packages=(
     zlib1g-dev libpugixml-dev
     clang-format xvfb xauth
     python3 dpkg-dev file desktop-file-utils appstream xdotool x11-utils
-    strace
+    strace help2man lintian
 )
 
 missing=()
