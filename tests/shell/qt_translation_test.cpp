@@ -3,15 +3,14 @@
 #include "help_commands.h"
 #include "language_pack.h"
 #include "message_box.h"
+#include "modal_box_watch.h"
 #include "qt_translation.h"
 #include "resource_ids.h"
 #include "shell_test_support.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QMessageBox>
 #include <QRegularExpression>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -27,20 +26,11 @@ namespace {
 // their mnemonics; the box is closed with its escape button (Cancel).
 std::map<QMessageBox::ButtonRole, QString> ButtonsOf(const std::function<void()>& show) {
     std::map<QMessageBox::ButtonRole, QString> buttons;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) {
-            return;
+    LookAtModalBox(show, [&](QMessageBox& box) {
+        for (QAbstractButton* button : box.buttons()) {
+            buttons[box.buttonRole(button)] = button->text().remove(u'&');
         }
-        watch.stop();
-        for (QAbstractButton* button : box->buttons()) {
-            buttons[box->buttonRole(button)] = button->text().remove(u'&');
-        }
-        box->reject();
     });
-    watch.start(0);
-    show();
     return buttons;
 }
 

@@ -5,6 +5,7 @@
 #include "driven_dialog.h"
 #include "language_pack.h"
 #include "message_box.h"
+#include "modal_box_watch.h"
 #include "qt_translation.h"
 #include "resource_ids.h"
 #include "shell_state.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QTimer>
 
 #include <cstdio>
 #include <optional>
@@ -34,20 +34,12 @@ bool Save(DrivenDialog& dialog, const QDir& dir, const QString& name) {
 // Shows the help question with the real message box, saves a picture of the box and cancels it.
 bool SaveHelpQuestion(DrivenDialog& dialog, const QDir& dir) {
     bool ok = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) {
-            return;
-        }
-        watch.stop();
-        const QString path = dir.filePath(QStringLiteral("help-question.png"));
-        ok = box->grab().save(path);
-        std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
-        box->reject();
-    });
-    watch.start(0);
-    dialog.DispatchCommand(fondix::platform::ID_HELP);
+    LookAtModalBox([&] { dialog.DispatchCommand(fondix::platform::ID_HELP); },
+                   [&](QMessageBox& box) {
+                       const QString path = dir.filePath(QStringLiteral("help-question.png"));
+                       ok = box.grab().save(path);
+                       std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+                   });
     return ok;
 }
 
