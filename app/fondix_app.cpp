@@ -31,8 +31,8 @@ bool CFondixApp::InitInstance() {
         MainWnd = nullptr;
     }
 
-    // A confirmed language switch: store the choice and start again.
-    language::FinishRun(*this, RestartRequested, LanguageCode, ExecutablePath);
+    // A confirmed language switch, its choice stored: start again.
+    language::FinishRun(RestartRequested, ExecutablePath);
     return false;
 }
 

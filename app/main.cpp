@@ -9,5 +9,9 @@ fondix::CFondixApp TheApp;
 } // namespace
 
 int main(int argc, char** argv) {
-    return TheApp.Run(argc, argv);
+    // Qt reads options of its own from the command line (-platform, -reverse, -style, ...). The
+    // program takes none: Qt is shown the program's name alone.
+    char* nameOnly[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+    int count = argc > 0 ? 1 : 0;
+    return TheApp.Run(count, nameOnly);
 }

@@ -72,8 +72,13 @@ void BoardRenderer::RenderBoard(const CFondixEngine& engine, bool force) {
         }
     }
 
-    // Repaint now, so the picture matches the board before any pause.
-    Grid.RedrawWindow();
+    // Repaint now, so the picture matches the board before any pause. A run at 解答のみ has no
+    // pauses: its solutions are painted when the events are handled next.
+    if (engine.RunState == RunStarted && engine.DisplayMode == DisplaySolutionsOnly) {
+        Grid.Invalidate();
+    } else {
+        Grid.RedrawWindow();
+    }
 
     // The trial counter, frozen once the run has completed.
     if (engine.RunState != RunCompleted) {
@@ -119,7 +124,11 @@ void BoardRenderer::ShowSolutionCount(const CFondixEngine& engine) {
     SolutionCounter->SetWindowText(text);
 }
 
-void BoardRenderer::PumpMessages() {
+void BoardRenderer::PumpMessages(const CFondixEngine& engine) {
+    const bool paced = engine.RunState == RunStarted && engine.DisplayMode < DisplayFast;
+    if (paced && !Pacer.Due()) {
+        return;
+    }
     platform::PumpMessages();
 }
 

@@ -202,7 +202,9 @@ protected:
     virtual void OnSplitPoint() {}
 
 private:
-    template <bool Shown>
+    // Polls: the loop calls PumpMessages and returns at a stop request. StepsShown: it keeps
+    // the board up to date step by step and renders every step.
+    template <bool Polls, bool StepsShown>
     bool SearchLoop();
     bool Stopped();
     bool Exhausted();
@@ -219,8 +221,8 @@ private:
     template <bool Shown>
     void RemovePiece(SearchLevel& level);
     // Takes the pieces off, level by level, until a level has another candidate; false when no
-    // level above SearchFloor has. Shown keeps the board up to date for the display; Backtrack
-    // chooses by DisplayMode.
+    // level above SearchFloor has. Shown keeps the board up to date for the display of the
+    // steps; Backtrack chooses by DisplayMode.
     template <bool Shown>
     bool TakeBackToNextCandidate();
     bool Backtrack();

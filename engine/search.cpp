@@ -29,18 +29,26 @@ bool CFondixEngine::RunSearch() {
     if (Depth == PieceCount) {
         --Depth;
         SearchLevel& level = SearchLevels[Depth];
-        if (DisplayMode == DisplayNone) {
-            RemovePiece<false>(level);
-        } else {
+        if (DisplayMode >= DisplayFast) {
             RemovePiece<true>(level);
+        } else {
+            RemovePiece<false>(level);
         }
         if (!AdvanceLevel(level) && !Backtrack()) {
             return Exhausted();
         }
     }
 
-    // The loop. Without a display it neither pumps nor renders.
-    const bool exhausted = DisplayMode == DisplayNone ? SearchLoop<false>() : SearchLoop<true>();
+    // The loop. Without a display it neither polls nor renders; with 解答のみ it polls and shows
+    // the solutions; from 高速 on it draws every step on the board too.
+    bool exhausted;
+    if (DisplayMode == DisplayNone) {
+        exhausted = SearchLoop<false, false>();
+    } else if (DisplayMode == DisplaySolutionsOnly) {
+        exhausted = SearchLoop<true, false>();
+    } else {
+        exhausted = SearchLoop<true, true>();
+    }
     return exhausted ? Exhausted() : Stopped();
 }
 
@@ -52,15 +60,20 @@ bool CFondixEngine::Exhausted() {
 }
 
 bool CFondixEngine::Stopped() {
+    // Below 高速 the loop leaves the board as the last complete filling wrote it: lay the
+    // pieces of the levels down, so that the board shows where the search stopped.
+    if (SearchStarted && DisplayMode < DisplayFast) {
+        WriteBoardFromLevels();
+    }
     RenderBoard(true);
     ShowSolutionCount();
     return false;
 }
 
-template <bool Shown>
+template <bool Polls, bool StepsShown>
 bool CFondixEngine::SearchLoop() {
     for (;;) {
-        if constexpr (Shown) {
+        if constexpr (Polls) {
             PumpMessages();
             if (StopRequest) {
                 return false;
@@ -70,11 +83,11 @@ bool CFondixEngine::SearchLoop() {
         const std::uint64_t mask =
             CandidateMasks[level.anchor].masks[level.piece][level.orientation];
         // Every candidate fits its window: the scan took only those, and the restricted
-        // piece's record is empty. Place the piece. Without a display the board is only written
-        // out for a complete filling: the windows alone guide the search.
+        // piece's record is empty. Place the piece. Unless the steps are drawn the board is only
+        // written out for a complete filling: the windows alone guide the search.
         assert((mask & level.window) == 0);
         level.occupied = level.window | mask;
-        if constexpr (Shown) {
+        if constexpr (StepsShown) {
             PutPieceOnBoard(Board, PlacementOf(level), level.piece);
             RenderBoard(false);
         }
@@ -84,11 +97,11 @@ bool CFondixEngine::SearchLoop() {
         AddTrial();
 
         if (Depth == PieceCount) {
-            if constexpr (!Shown) {
+            if constexpr (!StepsShown) {
                 WriteBoardFromLevels();
             }
             if (OnCompleteBoard()) {
-                if constexpr (Shown) {
+                if constexpr (Polls) {
                     RenderBoard(true);
                     ShowTrialCount();
                     ShowSolutionCount();
@@ -104,8 +117,8 @@ bool CFondixEngine::SearchLoop() {
             OnSplitPoint(); // the subtree below is searched elsewhere
         }
         --Depth;
-        RemovePiece<Shown>(level);
-        if (AdvanceLevel(level) || TakeBackToNextCandidate<Shown>()) {
+        RemovePiece<StepsShown>(level);
+        if (AdvanceLevel(level) || TakeBackToNextCandidate<StepsShown>()) {
             continue;
         }
         return true;
@@ -244,8 +257,8 @@ bool CFondixEngine::TakeBackToNextCandidate() {
 }
 
 bool CFondixEngine::Backtrack() {
-    return DisplayMode == DisplayNone ? TakeBackToNextCandidate<false>()
-                                      : TakeBackToNextCandidate<true>();
+    return DisplayMode >= DisplayFast ? TakeBackToNextCandidate<true>()
+                                      : TakeBackToNextCandidate<false>();
 }
 
 void CFondixEngine::WriteBoardFromLevels() {
@@ -320,7 +333,7 @@ bool CFondixEngine::RunSubtree(const SearchPrefix& prefix) {
     SearchFloor = prefix.depth;
     const std::int32_t split = SplitDepth;
     SplitDepth = 0;
-    SearchLoop<false>();
+    SearchLoop<false, false>();
     SplitDepth = split;
     SearchFloor = 0;
     // Put the prefix's pieces back into the list for the next subtree.

@@ -34,11 +34,17 @@ public:
 
     // The user profile: settings stored per user under the company key and the application's
     // name, by section and entry. SetRegistryKey must come before the first read or write.
+    // The profile is the file ProfilePath. Where something other than a regular file lies
+    // there (a FIFO, a device), the profile counts as missing: it is neither read nor written.
     void SetRegistryKey(const QString& company);
     QString RegistryKey() const { return Company; }
     QString GetProfileString(const QString& section, const QString& entry,
                              const QString& defaultValue = {}) const;
+    // False when the value could not be stored.
     bool WriteProfileString(const QString& section, const QString& entry, const QString& value);
+    // <the user's configuration folder>/<company>/<application name>.conf, the folder being
+    // $XDG_CONFIG_HOME or ~/.config.
+    QString ProfilePath() const;
 
 private:
     QString Company;

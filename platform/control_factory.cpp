@@ -3,13 +3,13 @@
 #include "button_control.h"
 #include "combo_box_control.h"
 #include "dialog_window.h"
+#include "group_box.h"
 #include "linked_widget.h"
 #include "static_control.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -44,7 +44,7 @@ QFrame* MakeFrame(int shape, int shadow, QWidget* parent) {
 QWidget* MakeWidget(const ControlTemplate& control, QWidget* parent) {
     switch (control.kind) {
     case ControlKind::GroupBox: {
-        auto* group = new LinkedWidget<QGroupBox>(parent);
+        auto* group = new GroupBoxWidget(parent);
         group->setTitle(control.text);
         return group;
     }
@@ -71,7 +71,10 @@ QWidget* MakeWidget(const ControlTemplate& control, QWidget* parent) {
     case ControlKind::Button:
     case ControlKind::DefButton: {
         auto* button = new LinkedWidget<QPushButton>(control.text, parent);
-        button->setAutoDefault(true); // a focused button takes Enter
+        // Only the template makes a button the default, and only that one looks it: an
+        // "auto default" button would take the look with the focus and keep it after (the
+        // dialog window gives Enter to a focused button instead).
+        button->setAutoDefault(false);
         button->setDefault(control.kind == ControlKind::DefButton);
         button->setProperty(DialogWindow::TemplateDefaultProperty,
                             control.kind == ControlKind::DefButton);

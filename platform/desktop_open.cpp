@@ -1,6 +1,7 @@
 #include "desktop_open.h"
 
 #include <QDesktopServices>
+#include <QStandardPaths>
 
 #include <utility>
 
@@ -20,6 +21,10 @@ bool OpenWithDesktop(const QUrl& url) {
         return hook(url);
     }
     return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+QString DesktopOpenerPath() {
+    return QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
 }
 
 ScopedDesktopOpenHook::ScopedDesktopOpenHook(DesktopOpenHook hook)

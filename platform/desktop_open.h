@@ -2,6 +2,7 @@
 
 #include "scoped_hook.h"
 
+#include <QString>
 #include <QUrl>
 
 #include <functional>
@@ -13,6 +14,10 @@ namespace fondix::platform {
 // address is handed over whole; nothing is run through a shell or a command line made from it.
 // False when the desktop has no handler or the handler could not be started.
 bool OpenWithDesktop(const QUrl& url);
+
+// The program through which the desktop opens files and addresses (xdg-open), as found in the
+// PATH; empty when there is none, the usual reason why OpenWithDesktop fails.
+QString DesktopOpenerPath();
 
 using DesktopOpenHook = std::function<bool(const QUrl& url)>;
 

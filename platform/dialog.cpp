@@ -4,6 +4,7 @@
 #include "control_factory.h"
 #include "dialog_font.h"
 #include "dialog_window.h"
+#include "keyboard_move.h"
 #include "linked_widget.h"
 #include "resource_source.h"
 #include "text_fitting.h"
@@ -79,7 +80,17 @@ bool CDialog::BuildWindow() {
 
     if ((dialog.styles & DialogSysMenu) != 0) {
         SystemMenu = std::make_unique<CMenu>(new QMenu(window));
+        // The window system's own items come first, in the interface language: a dialog with a
+        // fixed frame can be moved and closed. The program appends its items after them.
+        SystemMenu->AppendMenu(MF_STRING, SC_MOVE, LoadResourceString(IDS_SCMOVE));
+        SystemMenu->AppendMenu(MF_SEPARATOR);
+        SystemMenu->AppendMenu(MF_STRING, SC_CLOSE, LoadResourceString(IDS_SCCLOSE));
         SystemMenu->OnChoose = [this](unsigned id) { DispatchSysCommand(id); };
+    }
+    // The window hears the controls' context menus and keys first: the system menu opens from
+    // any of them.
+    for (const PlacedControl& p : placed) {
+        p.widget->installEventFilter(window);
     }
     return true;
 }
@@ -298,6 +309,9 @@ void CDialog::OnSysCommand(unsigned command, long) {
         if (Widget() != nullptr) {
             Widget()->showMinimized();
         }
+        break;
+    case SC_MOVE:
+        KeyboardMove::Start(Widget());
         break;
     default:
         break;

@@ -58,9 +58,10 @@ public:
     void SetDlgItemText(int id, const QString& text);
     QString GetDlgItemText(int id) const;
 
-    // The system menu, when the template gives the dialog one; its commands reach the message
-    // map's MapSysCommand entry. The user opens it with the context menu (right button or the
-    // Menu key) over the dialog.
+    // The system menu, when the template gives the dialog one: the standard items Move and
+    // Close, to which the program may append its own. Its commands reach the message map's
+    // MapSysCommand entry. The user opens it with the right button anywhere on the dialog, its
+    // controls included, and with the Menu key or Shift+F10 wherever the focus is.
     CMenu* GetSystemMenu();
     void SetIcon(const QIcon& icon, bool bigIcon);
 
@@ -91,7 +92,8 @@ protected:
     virtual void DoDataExchange(CDataExchange* dx);
     virtual const MessageMap& GetMessageMap() const;
     // The framework's handling of system commands, for a derived OnSysCommand to pass on to:
-    // SC_CLOSE sends IDCANCEL, SC_MINIMIZE minimises; others are ignored.
+    // SC_CLOSE sends IDCANCEL, SC_MINIMIZE minimises, SC_MOVE moves the window with the
+    // keyboard (KeyboardMove); others are ignored.
     void OnSysCommand(unsigned command, long param);
 
 private:

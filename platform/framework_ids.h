@@ -21,8 +21,14 @@ inline constexpr int CBN_SELCHANGE = 1;
 // System commands of the framework; the program's own lie below 0xF000. Commands are compared
 // after masking with SC_COMMAND_MASK: the window system keeps the low four bits for itself.
 inline constexpr unsigned SC_COMMAND_MASK = 0xFFF0;
+inline constexpr unsigned SC_MOVE = 0xF010;
 inline constexpr unsigned SC_MINIMIZE = 0xF020;
 inline constexpr unsigned SC_CLOSE = 0xF060;
+
+// The texts of the system menu's standard items (Move, Close) in the string table of the
+// resource source in force, so that they follow the interface language.
+inline constexpr int IDS_SCMOVE = 144;
+inline constexpr int IDS_SCCLOSE = 145;
 
 // Message box styles.
 inline constexpr unsigned MB_OK = 0x00;

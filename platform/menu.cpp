@@ -9,6 +9,13 @@ namespace fondix::platform {
 
 CMenu::CMenu(QMenu* menu) : Items(menu) {}
 
+void CMenu::SetMark(QAction* action, bool checked) {
+    // A checkable item is drawn with a box, ticked or empty: only a marked item is checkable,
+    // so that the other items look like the commands they are.
+    action->setCheckable(checked);
+    action->setChecked(checked);
+}
+
 bool CMenu::AppendMenu(unsigned flags, unsigned id, const QString& text) {
     if (!Items) {
         return false;
@@ -19,12 +26,13 @@ bool CMenu::AppendMenu(unsigned flags, unsigned id, const QString& text) {
     }
     QAction* action = Items->addAction(text);
     action->setData(id);
-    action->setCheckable(true);
-    action->setChecked((flags & MF_CHECKED) != 0);
+    SetMark(action, (flags & MF_CHECKED) != 0);
     action->setEnabled((flags & MF_GRAYED) == 0);
     QObject::connect(action, &QAction::triggered, Items, [this, id, action](bool checked) {
         // The check mark belongs to the program; choosing an item does not toggle it.
-        action->setChecked(!checked);
+        if (action->isCheckable()) {
+            action->setChecked(!checked);
+        }
         if (OnChoose) {
             OnChoose(id);
         }
@@ -58,7 +66,7 @@ unsigned CMenu::CheckMenuItem(unsigned id, unsigned check) {
         return ~0u;
     }
     const unsigned previous = action->isChecked() ? MF_CHECKED : MF_UNCHECKED;
-    action->setChecked((check & MF_CHECKED) != 0);
+    SetMark(action, (check & MF_CHECKED) != 0);
     return previous;
 }
 

@@ -19,7 +19,7 @@ public:
     // MF_CHECKED may be given with an item.
     bool AppendMenu(unsigned flags, unsigned id = 0, const QString& text = {});
     // MF_CHECKED or MF_UNCHECKED on the item id; gives its previous state, or ~0u when there
-    // is no such item.
+    // is no such item. Only a checked item shows a mark; the others show none, not an empty box.
     unsigned CheckMenuItem(unsigned id, unsigned check);
     // MF_GRAYED or MF_ENABLED on the item id; gives its previous state, or ~0u.
     unsigned EnableMenuItem(unsigned id, unsigned enable);
@@ -35,6 +35,7 @@ public:
 
 private:
     QAction* FindItem(unsigned id) const;
+    static void SetMark(QAction* action, bool checked);
 
     QPointer<QMenu> Items;
 };

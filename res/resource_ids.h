@@ -65,8 +65,14 @@ inline constexpr int StrAskHelpKind = 139;
 inline constexpr int StrOnlineHelpAddress = 140;
 inline constexpr int StrConfirmOnlineHelp = 141;
 inline constexpr int StrMakerHomePage = 142;
+inline constexpr int StrLanguageNotSaved = 143;
+inline constexpr int StrMenuMove = 144; // 144, 145: standard items of the system menu
+inline constexpr int StrMenuClose = 145;
+inline constexpr int StrNoDesktopOpener = 146;
+inline constexpr int StrDesktopOpenerFailed = 147;
+inline constexpr int StrFileNotFound = 148;
 
 inline constexpr int FirstString = 101;
-inline constexpr int LastString = 142;
+inline constexpr int LastString = 148;
 
 } // namespace fondix::res

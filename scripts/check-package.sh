@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package in a release build, unpacks it with dpkg -x into a temporary folder,
-# checks the installed paths, runs the unpacked fondix-solve on a small puzzle and starts the
-# unpacked fondix64 (as its desktop entry does: by name, through the launcher on the PATH)
+# Builds the Debian package in a release build, has lintian check it (clean but for the
+# overrides the package carries, each with its reason), unpacks it with dpkg -x into a temporary
+# folder, checks the installed paths, runs the unpacked fondix-solve on a small puzzle and starts
+# the unpacked fondix64 (as its desktop entry does: by name, through the launcher on the PATH)
 # under xvfb-run until its window shows, then closes it.
 # The build folder is $FONDIX_PKG_BUILD_DIR, or build-pkg. A folder that is configured already
 # (such as the release build of the tests) is configured again with its own settings and brought
@@ -33,7 +34,14 @@ debs=("$build"/fondix64_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one fondix64_*.deb in $build"
 deb=${debs[0]}
 echo "$(basename "$deb"): $(du -h "$deb" | cut -f1)"
-dpkg-deb --field "$deb" Package Version Architecture Depends Recommends
+dpkg-deb --field "$deb" Package Version Architecture Section Depends Recommends Suggests
+
+echo "-- lintian: every finding, down to the pedantic ones, fails unless overridden with a reason"
+lintian --fail-on error,warning,info,pedantic --display-info --pedantic "$deb" ||
+    fail "lintian found problems in $(basename "$deb")"
+# The overridden findings with their reasons, for the record (shown, they would count).
+lintian --fail-on none --display-info --pedantic --show-overrides "$deb" | sed 's/^/    /'
+ok "lintian: nothing but the package's overrides"
 
 app_id=$(sed -n 's/^FONDIX_APP_ID:STRING=//p' "$build/CMakeCache.txt")
 [ -n "$app_id" ] || fail "FONDIX_APP_ID not in $build/CMakeCache.txt"
@@ -71,9 +79,24 @@ file -b "$real" | grep -q ELF || fail "$real is not an ELF executable"
 progdir=$(dirname "$real")
 ok "usr/bin/fondix64 -> $(readlink "$launcher") (${real#"$tmp/root"})"
 
+for paper in share/doc/fondix64/copyright share/doc/fondix64/changelog.gz \
+    share/man/man1/fondix-solve.1.gz share/lintian/overrides/fondix64; do
+    [ -f "$usr/$paper" ] || fail "usr/$paper"
+done
+grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    "$usr/share/doc/fondix64/copyright" || fail "the copyright file is not machine-readable"
+# Every long option of the unpacked command's --help is in its manual page (as \-\-name).
+page=$(zcat "$usr/share/man/man1/fondix-solve.1.gz")
+for option in $("$usr/bin/fondix-solve" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
+    grep -qF -- "${option//-/\\-}" <<<"$page" || fail "fondix-solve's manual page lacks $option"
+done
+ok "copyright, changelog, fondix-solve's manual page from its --help, lintian overrides"
+
 extra=$(cd "$usr/bin" && ls -A | grep -vxE 'fondix64|fondix-solve' || true)
 [ -z "$extra" ] || fail "unexpected files in usr/bin: $extra"
 ok "usr/bin holds only the launcher and fondix-solve"
+[ -f "$usr/share/man/man1/fondix64.1.gz" ] || fail "usr/share/man/man1/fondix64.1.gz"
+ok "fondix64's manual page"
 
 for code in ENU CHS; do
     pack=fondix64$code.rcc

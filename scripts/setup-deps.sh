@@ -7,13 +7,13 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-tools-dev libgl1-mesa-dev
+    qt6-base-dev qt6-base-dev-tools qt6-tools-dev libgl1-mesa-dev qt6-translations-l10n
     fonts-noto-cjk
     libgtest-dev libgmock-dev libbenchmark-dev
     zlib1g-dev libpugixml-dev nlohmann-json3-dev
     clang-format xvfb xauth
     python3 dpkg-dev file desktop-file-utils appstream xdotool x11-utils
-    strace parallel
+    strace parallel help2man lintian
 )
 case ${1:-} in
 "") ;;

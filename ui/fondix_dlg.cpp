@@ -1,5 +1,6 @@
 #include "fondix_dlg.h"
 
+#include "app.h"
 #include "button_control.h"
 #include "combo_box_control.h"
 #include "data_exchange.h"
@@ -7,7 +8,9 @@
 #include "elapsed_text.h"
 #include "format_text.h"
 #include "framework_ids.h"
+#include "group_box.h"
 #include "help_commands.h"
+#include "language_startup.h"
 #include "maker.h"
 #include "menu.h"
 #include "message_box.h"
@@ -35,6 +38,10 @@ constexpr int SystemIconSize = 32;
 
 // Up to this many solutions, the replay after a run stops at each one.
 constexpr int FewSolutions = 2;
+
+// The window layer loads the texts of the system menu's standard items from the string table.
+static_assert(platform::IDS_SCMOVE == res::StrMenuMove &&
+              platform::IDS_SCCLOSE == res::StrMenuClose);
 
 } // namespace
 
@@ -150,19 +157,25 @@ CRect CFondixDlg::FitGridRect(const CRect& area, int cols, int rows) {
     return {x, y, x + gw, y + gh};
 }
 
+CRect CFondixDlg::GridArea() const {
+    const platform::CWnd* frame = GetDlgItem(res::IdcBoardFrame);
+    if (frame == nullptr || frame->Widget() == nullptr) {
+        return {};
+    }
+    // The frame as the group box draws it: its top line runs through the caption.
+    CRect box = frame->GetWindowRect();
+    ScreenToClient(box);
+    const CRect drawn = platform::GroupBoxFrameRect(frame->Widget());
+    return {box.left + drawn.left + FrameMargin, box.top + drawn.top + FrameMargin,
+            box.left + drawn.right - FrameMargin, box.top + drawn.bottom - FrameMargin};
+}
+
 void CFondixDlg::FitGridToFrame(const QString& caption) {
     SetDlgItemText(res::IdcBoardFrame, caption);
-    platform::CWnd* frame = GetDlgItem(res::IdcBoardFrame);
-    if (frame == nullptr) {
+    const CRect area = GridArea();
+    if (area.IsEmpty()) {
         return;
     }
-    CRect area = frame->GetWindowRect();
-    ScreenToClient(area);
-    area.left += FrameMarginSide;
-    area.top += FrameMarginTop;
-    area.right -= FrameMarginSide;
-    area.bottom -= FrameMarginBottom;
-
     Grid.SetGridSize(Cols, Rows);
     const CRect grid = FitGridRect(area, Cols, Rows);
     Grid.SetWindowPos(nullptr, grid.left, grid.top, grid.Width(), grid.Height(),
@@ -488,6 +501,11 @@ void CFondixDlg::SwitchLanguage(unsigned command) {
         platform::IDOK) {
         return;
     }
+    // The choice is stored now, while the dialog can still say, in the language in force, that
+    // it could not be; then nothing changes and nothing restarts.
+    if (!StoreLanguageChoice(QString::fromLatin1(code), platform::LoadResourceString(nameId))) {
+        return;
+    }
     // The application restarts in the new language once the dialog has closed. A running
     // search or replay returns at its next poll point; the dialog ends even though its own
     // cancel handling would refuse while it is busy.
@@ -497,6 +515,17 @@ void CFondixDlg::SwitchLanguage(unsigned command) {
         StopRequest = 1;
     }
     CDialog::EndDialog(platform::IDCANCEL);
+}
+
+bool CFondixDlg::StoreLanguageChoice(const QString& code, const QString& languageName) {
+    platform::CWinApp* app = platform::CWinApp::Instance();
+    if (app == nullptr || language::StoreLanguage(*app, code)) {
+        return true; // stored, or no application to keep it (a dialog of its own)
+    }
+    const QString report = platform::FormatText(
+        platform::LoadResourceString(res::StrLanguageNotSaved), {languageName, app->ProfilePath()});
+    platform::AppMessageBox(report, platform::MB_ICONERROR | platform::MB_OK);
+    return false;
 }
 
 void CFondixDlg::OnHelpCommand() {

@@ -58,15 +58,15 @@ public:
 
     const ShellState& Shell() const { return State; }
 
-    // The grid's rectangle for a board of cols x rows cells in the area left inside the group box
-    // inside the group box: square cells, centred, odd pixels right and below.
+    // The grid's rectangle for a board of cols x rows cells in the area left inside the group
+    // box: square cells, centred, odd pixels right and below.
     static platform::CRect FitGridRect(const platform::CRect& area, int cols, int rows);
 
-    // The pixels between the group box's edges and the area of the grid: room for the box's
-    // border and, at the top, its caption.
-    static constexpr int FrameMarginSide = 12;
-    static constexpr int FrameMarginTop = 24;
-    static constexpr int FrameMarginBottom = 12;
+    // The pixels between the outer edges of the group box's drawn frame and the area of the
+    // grid, the same on all four sides, so that the board sits centred in the frame.
+    static constexpr int FrameMargin = 12;
+    // That area, in the dialog's client coordinates.
+    platform::CRect GridArea() const;
 
     // What a minimised window shows (WM_QUERYDRAGICON).
     QIcon OnQueryDragIcon() const { return AppIcon; }
@@ -116,6 +116,10 @@ protected:
     // Asks with message 137 and, on OK, ends the dialog so that the application restarts in the
     // language of command (SysCmdJapanese, SysCmdEnglish or SysCmdChinese).
     void SwitchLanguage(unsigned command);
+    // Stores the language code for the next start in the application's profile; when that
+    // fails, tells the user (message 143) and gives false. Without an application object there
+    // is nothing to store.
+    bool StoreLanguageChoice(const QString& code, const QString& languageName);
     // The Help button and F1.
     void OnHelpCommand();
     // Runs the About box modally with the maker's two addresses.
@@ -126,7 +130,7 @@ protected:
     void RenderBoardNow(bool force) override { Renderer.RenderBoard(*this, force); }
     void ShowTrialCount() override { Renderer.ShowTrialCount(*this); }
     void ShowSolutionCount() override;
-    void PumpMessages() override { Renderer.PumpMessages(); }
+    void PumpMessages() override { Renderer.PumpMessages(*this); }
 
 private:
     ShellState OwnState;

@@ -10,14 +10,13 @@
 #include <QUrl>
 
 #include <cerrno>
-#include <cstring>
 
 namespace fondix::help {
 
 namespace {
 
 // The error number the shell gives when no program is associated with the target; the
-// desktop's handler fails in the same way and tells nothing more.
+// desktop's handler fails in the same way.
 constexpr int NoAssociationError = 31;
 
 bool IsAddress(const QString& target) {
@@ -49,13 +48,19 @@ bool OpenWithShell(const QString& target) {
     } else {
         const QFileInfo file(target);
         if (target.isEmpty() || !file.exists()) {
-            ReportFailure(ENOENT, QString::fromLocal8Bit(std::strerror(ENOENT)));
+            ReportFailure(
+                ENOENT,
+                platform::FormatText(platform::LoadResourceString(res::StrFileNotFound), {target}));
             return false;
         }
         url = QUrl::fromLocalFile(file.absoluteFilePath());
     }
     if (!platform::OpenWithDesktop(url)) {
-        ReportFailure(NoAssociationError, QString());
+        // The desktop gives no reason. The one a user can act on is a missing xdg-open: the
+        // package of the program that opens files and addresses.
+        const int cause = platform::DesktopOpenerPath().isEmpty() ? res::StrNoDesktopOpener
+                                                                  : res::StrDesktopOpenerFailed;
+        ReportFailure(NoAssociationError, platform::LoadResourceString(cause));
         return false;
     }
     return true;

@@ -1,12 +1,13 @@
 #include "language_pack.h"
 
 #include "rcc_layout.h"
+#include "regular_file_bytes.h"
 #include "resource_ids.h"
 
-#include <QFile>
 #include <QResource>
 
 #include <list>
+#include <utility>
 
 namespace fondix::language {
 
@@ -41,14 +42,12 @@ bool IsCompleteResourceSource(const platform::CResourceSource& source) {
 }
 
 std::optional<platform::CResourceSource> OpenLanguagePack(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxPackSize) {
+    // Only a regular file: a FIFO in a pack's place would hold start-up until someone writes.
+    std::optional<QByteArray> read = platform::ReadRegularFile(path, MaxPackSize);
+    if (!read || !IsSoundResourceFile(*read)) {
         return std::nullopt;
     }
-    QByteArray data = file.read(MaxPackSize + 1);
-    if (data.size() > MaxPackSize || !IsSoundResourceFile(data)) {
-        return std::nullopt;
-    }
+    QByteArray data = std::move(*read);
     std::list<QByteArray>& packs = MappedPacks();
     const auto* bytes =
         reinterpret_cast<const uchar*>(packs.emplace_back(std::move(data)).constData());

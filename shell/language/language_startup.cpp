@@ -4,9 +4,10 @@
 #include "c_locale.h"
 #include "language_pack.h"
 #include "process_start.h"
+#include "qt_translation.h"
+#include "regular_file_bytes.h"
 #include "resource_source.h"
 
-#include <QFileInfo>
 #include <QLocale>
 
 #include <map>
@@ -25,7 +26,8 @@ StartupDecision StartLanguage(const QString& executablePath, const QString& stor
         return found->second.has_value();
     };
     const StartupFacts facts{
-        executablePath, [](const QString& path) { return QFileInfo::exists(path); },
+        // A FIFO or a device where a pack or the help document should be counts as missing.
+        executablePath, [](const QString& path) { return platform::IsRegularFile(path); },
         storedLanguage, QLocale::system().uiLanguages(),
         openPack,
     };
@@ -34,6 +36,7 @@ StartupDecision StartLanguage(const QString& executablePath, const QString& stor
         platform::CResourceSource::SetCurrent(*opened.at(decision.resourcePack));
     }
     SetCLocale(decision.cLocaleCode);
+    InstallQtTranslation(decision.qtLanguage); // without it, Qt's texts stay English
     return decision;
 }
 
@@ -41,14 +44,15 @@ QString ReadStoredLanguage(const platform::CWinApp& app) {
     return app.GetProfileString(QLatin1String(ProfileSection), QLatin1String(ProfileEntry), {});
 }
 
-void FinishRun(platform::CWinApp& app, bool restartRequested, const QString& languageCode,
-               const QString& executablePath) {
-    if (!restartRequested) {
-        return;
+bool StoreLanguage(platform::CWinApp& app, const QString& languageCode) {
+    return app.WriteProfileString(QLatin1String(ProfileSection), QLatin1String(ProfileEntry),
+                                  languageCode);
+}
+
+void FinishRun(bool restartRequested, const QString& executablePath) {
+    if (restartRequested) {
+        platform::StartDetachedProcess(executablePath, {});
     }
-    app.WriteProfileString(QLatin1String(ProfileSection), QLatin1String(ProfileEntry),
-                           languageCode);
-    platform::StartDetachedProcess(executablePath, {});
 }
 
 } // namespace fondix::language

@@ -17,7 +17,8 @@ inline constexpr const char* ProfileEntry = "Locale";
 
 // Start-up of the language: looks for the help document and the packs beside the executable,
 // decides with the user's interface languages and storedLanguage (DecideStartup), makes the
-// chosen pack the resource source and sets the C library's locale. The built-in Japanese
+// chosen pack the resource source, sets the C library's locale and puts Qt's own texts in the
+// same language (InstallQtTranslation). The built-in Japanese
 // resources stay in force when no pack is chosen or the chosen one cannot be used.
 StartupDecision StartLanguage(const QString& executablePath, const QString& storedLanguage);
 
@@ -25,11 +26,14 @@ StartupDecision StartLanguage(const QString& executablePath, const QString& stor
 // registry key must be set first.
 QString ReadStoredLanguage(const platform::CWinApp& app);
 
-// After the main dialog has closed. When a language switch asked for a restart, stores
-// languageCode and starts the executable again, by its own path and without arguments (the new
-// process starts while this one ends); otherwise writes nothing and starts nothing. Failures of
-// either step go unnoticed: the user can start the program again.
-void FinishRun(platform::CWinApp& app, bool restartRequested, const QString& languageCode,
-               const QString& executablePath);
+// Stores languageCode as the choice for the next start; false when the profile cannot take it
+// (a language switch then tells the user and does not restart).
+bool StoreLanguage(platform::CWinApp& app, const QString& languageCode);
+
+// After the main dialog has closed. When a language switch, which has stored its choice, asked
+// for a restart, starts the executable again, by its own path and without arguments (the new
+// process starts while this one ends); otherwise starts nothing. A failed start goes unnoticed:
+// the user can start the program again.
+void FinishRun(bool restartRequested, const QString& executablePath);
 
 } // namespace fondix::language

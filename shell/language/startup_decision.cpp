@@ -37,6 +37,13 @@ StartupDecision DecideStartup(const StartupFacts& facts) {
                                    ? QLatin1String(EnglishCode)
                                    : QLatin1String(ChineseCode);
     }
+
+    // Qt's texts in the language of the resources.
+    if (decision.resourcePack.isEmpty()) {
+        decision.qtLanguage = QStringLiteral("ja");
+    } else if (decision.resourcePack == files.chinesePack) {
+        decision.qtLanguage = QStringLiteral("zh_CN");
+    }
     return decision;
 }
 

@@ -34,6 +34,10 @@ struct StartupDecision {
     QString resourcePack;
     // The code whose C library locale to set ("ENU", "CHS"), or empty for the user's default.
     QString cLocaleCode;
+    // The language of Qt's own texts, such as the buttons of a message box, to match the
+    // resource source: "ja" for the built-in resources, "zh_CN" for the Chinese pack, empty
+    // (Qt's English) for the English pack.
+    QString qtLanguage;
 };
 
 // The choice of the resource source and the language in force:

@@ -2,11 +2,14 @@
 // stored choice, the modal run of the main dialog, and the restart after a language switch.
 #include "fondix_app.h"
 #include "fondix_dlg.h"
+#include "format_text.h"
 #include "framework_ids.h"
 #include "menu.h"
 #include "message_box.h"
 #include "process_start.h"
+#include "resource_ids.h"
 #include "resource_source.h"
+#include "scoped_environment.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,18 +41,17 @@ bool TouchFile(const QString& path, const QByteArray& data = {}) {
 class AppShellTest : public ::testing::Test {
 protected:
     AppShellTest() {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ProfileDir.path());
         App.ExecutablePath = BinDir.filePath(QStringLiteral("fondix64"));
+        App.SetRegistryKey(QStringLiteral("quorvel")); // start-up sets the same
     }
     ~AppShellTest() override {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString());
         // Start-up may have changed the resource source and the C library's locale.
         platform::CResourceSource::SetCurrent(
             platform::CResourceSource(platform::CResourceSource::BuiltInRoot));
         std::setlocale(LC_ALL, "C");
     }
 
-    QSettings Profile() const { return QSettings(QStringLiteral("quorvel"), App.AppName()); }
+    QSettings Profile() const { return QSettings(App.ProfilePath(), QSettings::IniFormat); }
 
     // Runs the program's start-up and its modal dialog; act is called once the dialog runs.
     bool RunApp(std::function<void(CFondixDlg&)> act) {
@@ -66,6 +68,7 @@ protected:
     }
 
     QTemporaryDir ProfileDir;
+    ScopedEnvironment ConfigHome{"XDG_CONFIG_HOME", QFile::encodeName(ProfileDir.path())};
     QTemporaryDir BinDir;
     CFondixApp App;
     int Answer = platform::IDOK;
@@ -115,6 +118,28 @@ TEST_F(AppShellTest, AConfirmedSwitchStoresTheCodeAndStartsTheExecutableAgain) {
     EXPECT_TRUE(Starts[0].second.isEmpty());
 }
 
+TEST_F(AppShellTest, ASwitchThatCannotBeStoredIsReportedAndNothingRestarts) {
+    ASSERT_TRUE(TouchFile(BinDir.filePath(QStringLiteral("fondix64ENU.rcc"))));
+    // The company's folder is a file: no profile can be written, whoever runs the test.
+    ASSERT_TRUE(TouchFile(ProfileDir.filePath(QStringLiteral("quorvel"))));
+    bool openAfterSwitch = false;
+    EXPECT_FALSE(RunApp([&](CFondixDlg& dialog) {
+        dialog.DispatchSysCommand(CFondixDlg::SysCmdEnglish);
+        openAfterSwitch = dialog.Widget()->isVisible();
+    }));
+    EXPECT_TRUE(openAfterSwitch) << "the dialog goes on in the language in force";
+    ASSERT_EQ(Boxes.size(), 2u) << "the question, then the report";
+    const QString english = platform::LoadResourceString(fondix::res::StrEnglish);
+    EXPECT_EQ(Boxes[1],
+              platform::FormatText(platform::LoadResourceString(fondix::res::StrLanguageNotSaved),
+                                   {english, App.ProfilePath()}));
+    EXPECT_TRUE(Boxes[1].startsWith(QStringLiteral("プログラムのスキンを 英語 に変更できません")))
+        << Boxes[1].toStdString();
+    EXPECT_FALSE(App.RestartRequested);
+    EXPECT_TRUE(App.LanguageCode.isEmpty());
+    EXPECT_TRUE(Starts.empty());
+}
+
 TEST_F(AppShellTest, ClosingWithoutASwitchWritesNothingAndStartsNothing) {
     struct Case {
         const char* stored; // null: nothing stored
@@ -151,43 +176,76 @@ TEST_F(AppShellTest, ClosingWithoutASwitchWritesNothingAndStartsNothing) {
     }
 }
 
-// The real program, copied with its packs into a folder of its own and started with a profile
-// that stores English.
-TEST(AppShellProcess, TheProgramStartsWithTheStoredEnglishAndLeavesTheProfileAlone) {
-    QTemporaryDir bin;
-    QTemporaryDir home;
-    ASSERT_TRUE(bin.isValid() && home.isValid());
-    const QString exe = bin.filePath(QStringLiteral("fondix64"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(FONDIX64_EXECUTABLE), exe));
-    for (const char* code : {"ENU", "CHS"}) {
-        const QString name = QStringLiteral("fondix64%1.rcc").arg(QLatin1String(code));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(FONDIX_PACK_DIR "/") + name, bin.filePath(name)))
-            << name.toStdString();
+// The real program, copied with its packs into a folder of its own, with a home and a profile
+// of its own, started on the offscreen platform.
+class ProgramProcess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Bin.isValid() && Home.isValid());
+        Exe = Bin.filePath(QStringLiteral("fondix64"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(FONDIX64_EXECUTABLE), Exe));
+        for (const char* code : {"ENU", "CHS"}) {
+            const QString name = QStringLiteral("fondix64%1.rcc").arg(QLatin1String(code));
+            ASSERT_TRUE(QFile::copy(QStringLiteral(FONDIX_PACK_DIR "/") + name, Bin.filePath(name)))
+                << name.toStdString();
+        }
+        Config = Home.filePath(QStringLiteral("config"));
+        ASSERT_TRUE(QDir().mkpath(Config + QStringLiteral("/quorvel")));
+        Profile = Config + QStringLiteral("/quorvel/fondix64.conf");
     }
-    const QString config = home.filePath(QStringLiteral("config"));
-    ASSERT_TRUE(QDir().mkpath(config + QStringLiteral("/quorvel")));
-    const QString profile = config + QStringLiteral("/quorvel/fondix64.conf");
+
+    // Starts the program with arguments; true when it is still running after two seconds, as
+    // a program that shows its dialog and waits for the user is. It is ended then.
+    bool StaysUp(const QStringList& arguments) {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), Home.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Config);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Home.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(Exe, arguments);
+        if (!program.waitForStarted(10000)) {
+            ADD_FAILURE() << program.errorString().toStdString();
+            return false;
+        }
+        const bool ended = program.waitForFinished(2000);
+        Output = program.readAll();
+        if (ended) {
+            Output += "\nexit status " + QByteArray::number(program.exitCode());
+        }
+        program.kill();
+        program.waitForFinished(10000);
+        return !ended;
+    }
+
+    QTemporaryDir Bin;
+    QTemporaryDir Home;
+    QString Exe;
+    QString Config;
+    QString Profile;
+    QByteArray Output;
+};
+
+TEST_F(ProgramProcess, TheProgramStartsWithTheStoredEnglishAndLeavesTheProfileAlone) {
     const QByteArray stored("[MUI]\nLocale=ENU\n");
-    ASSERT_TRUE(TouchFile(profile, stored));
-
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(exe, {});
-    ASSERT_TRUE(program.waitForStarted(10000)) << program.errorString().toStdString();
-    // The program shows its dialog and waits for the user; it must still be running.
-    const bool ended = program.waitForFinished(2000);
-    const QByteArray output = program.readAll();
-    EXPECT_FALSE(ended) << "exit code " << program.exitCode() << ": " << output.toStdString();
-    program.kill();
-    program.waitForFinished(10000);
-
-    QFile file(profile);
+    ASSERT_TRUE(TouchFile(Profile, stored));
+    EXPECT_TRUE(StaysUp({})) << Output.toStdString();
+    QFile file(Profile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), stored);
+}
+
+TEST_F(ProgramProcess, QtsOwnOptionsAreNotTheProgramsAndChangeNothing) {
+    // Given to Qt, the first would end the program at once (no such platform plugin).
+    const QStringList commandLines[] = {
+        {QStringLiteral("-platform"), QStringLiteral("nosuch")},
+        {QStringLiteral("-reverse"), QStringLiteral("-style"), QStringLiteral("nosuch")},
+        {QStringLiteral("--help")},
+    };
+    for (const QStringList& arguments : commandLines) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        EXPECT_TRUE(StaysUp(arguments)) << Output.toStdString();
+    }
 }

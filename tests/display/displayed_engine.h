@@ -34,5 +34,5 @@ protected:
         }
         Renderer.RenderBoard(*this, force);
     }
-    void PumpMessages() override { Renderer.PumpMessages(); }
+    void PumpMessages() override { Renderer.PumpMessages(*this); }
 };

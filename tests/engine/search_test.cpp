@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace fondix {
@@ -202,6 +204,51 @@ TEST(StopAndResume, EarlyStopsHitBothTableBuilds) {
         }
         EXPECT_EQ(engine->SolutionCount, plain->SolutionCount);
         EXPECT_EQ(engine->TrialCount, plain->TrialCount);
+    }
+}
+
+// The board where the run stopped: stopped at poll `stopAt` with display `first`, then, when
+// `then` is not -1, resumed with that display and stopped again `more` polls later. A resumed
+// search polls once more where it stopped.
+std::vector<std::uint8_t> BoardAtStop(int mode, int first, long long stopAt, int then = -1,
+                                      long long more = 0) {
+    auto engine = MakeEngine(mode, 9, first);
+    long long stopAtPoll = stopAt;
+    engine->OnPump = [&stopAtPoll](TestEngine& e) {
+        if (e.PumpCount == stopAtPoll) {
+            e.StopRequest = 1;
+        }
+    };
+    EXPECT_FALSE(engine->RunSearch());
+    if (then >= 0) {
+        engine->StopRequest = 0;
+        engine->DisplayMode = then;
+        stopAtPoll = stopAt + more;
+        EXPECT_FALSE(engine->RunSearch());
+    }
+    EXPECT_EQ(engine->PumpCount, stopAtPoll);
+    return {engine->Board, engine->Board + engine->BoardSize};
+}
+
+TEST(StopAndResume, TheBoardShowsThePiecesInPlaceAtEverySpeed) {
+    // From 高速 on the board follows every step; at 解答のみ it is laid down when the search
+    // stops. Both must show the same pieces, also across a change of speed while paused.
+    for (int mode : {0, 5, 7}) {
+        auto full = MakeEngine(mode, 9, DisplaySolutionsOnly);
+        ASSERT_TRUE(full->RunSearch());
+        const long long polls = full->PumpCount;
+        for (long long stopAt : {polls / 3, polls / 2, polls * 4 / 5}) {
+            SCOPED_TRACE("mode " + std::to_string(mode) + ", poll " + std::to_string(stopAt));
+            const std::vector<std::uint8_t> drawn = BoardAtStop(mode, DisplayFast, stopAt);
+            const auto pieceCells = std::count_if(drawn.begin(), drawn.end(),
+                                                  [](std::uint8_t code) { return code < 12; });
+            EXPECT_GT(pieceCells, 0) << "the search has pieces on the board";
+            EXPECT_EQ(BoardAtStop(mode, DisplaySolutionsOnly, stopAt), drawn);
+            EXPECT_EQ(BoardAtStop(mode, DisplayFast, stopAt - 300, DisplaySolutionsOnly, 301),
+                      drawn);
+            EXPECT_EQ(BoardAtStop(mode, DisplaySolutionsOnly, stopAt - 300, DisplayFast, 301),
+                      drawn);
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 #include "app.h"
+#include "keyboard_move.h"
 #include "probe_dialog.h"
 #include "pump_messages.h"
+#include "resource_source.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -181,6 +183,7 @@ TEST_F(DialogTest, EscapeAndTheCloseButtonGoThroughOnCancel) {
 TEST_F(DialogTest, SystemMenuCommandsReachTheMap) {
     CMenu* menu = Dialog.GetSystemMenu();
     ASSERT_NE(menu, nullptr);
+    const int standard = menu->GetMenuItemCount();
     EXPECT_TRUE(menu->AppendMenu(MF_SEPARATOR));
     EXPECT_TRUE(menu->AppendMenu(MF_STRING, 0x0030, QStringLiteral("日本語")));
     EXPECT_TRUE(menu->AppendMenu(MF_STRING | MF_GRAYED, 0x0040, QStringLiteral("英語")));
@@ -188,10 +191,11 @@ TEST_F(DialogTest, SystemMenuCommandsReachTheMap) {
     EXPECT_EQ(menu->GetMenuState(0x0030), MF_CHECKED);
     EXPECT_EQ(menu->GetMenuState(0x0040), MF_GRAYED);
     EXPECT_EQ(menu->GetMenuState(0x0050), ~0u);
-    EXPECT_EQ(menu->GetMenuItemCount(), 3);
+    EXPECT_EQ(menu->GetMenuItemCount(), standard + 3);
 
-    for (QAction* action : menu->Menu()->actions()) {
-        action->trigger(); // the separator and the greyed item do nothing
+    const QList<QAction*> actions = menu->Menu()->actions();
+    for (qsizetype k = standard; k < actions.size(); ++k) {
+        actions[k]->trigger(); // the separator and the greyed item do nothing
     }
     EXPECT_EQ(Dialog.Calls, (Calls{"OnSysCommand 48"}));
     EXPECT_EQ(menu->GetMenuState(0x0030), MF_CHECKED) << "choosing keeps the program's mark";
@@ -201,6 +205,83 @@ TEST_F(DialogTest, SystemMenuCommandsReachTheMap) {
     EXPECT_EQ(Dialog.Calls.back(), "OnCancel");
 }
 
+TEST_F(DialogTest, TheSystemMenuStartsWithMoveAndCloseInTheInterfaceLanguage) {
+    CMenu* menu = Dialog.GetSystemMenu();
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> actions = menu->Menu()->actions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_EQ(actions[0]->data().toUInt(), SC_MOVE);
+    EXPECT_TRUE(actions[1]->isSeparator());
+    EXPECT_EQ(actions[2]->data().toUInt(), SC_CLOSE);
+    EXPECT_EQ(menu->GetMenuText(SC_MOVE), LoadResourceString(IDS_SCMOVE));
+    EXPECT_EQ(menu->GetMenuText(SC_CLOSE), LoadResourceString(IDS_SCCLOSE));
+    EXPECT_EQ(menu->GetMenuText(SC_MOVE), u"移動(&M)");
+    EXPECT_TRUE(menu->GetMenuText(SC_CLOSE).startsWith(u"閉じる(&C)"));
+
+    // Close is the close command; Alt+F4 too, where no desktop takes it first.
+    actions[2]->trigger();
+    EXPECT_EQ(Dialog.Calls, (Calls{"OnSysCommand " + std::to_string(SC_CLOSE), "OnCancel"}));
+    Dialog.Widget()->show();
+    Dialog.Calls.clear();
+    QTest::keyClick(Control(res::IdcPuzzle), Qt::Key_F4, Qt::AltModifier);
+    EXPECT_EQ(Dialog.Calls, (Calls{"OnSysCommand " + std::to_string(SC_CLOSE), "OnCancel"}));
+}
+
+TEST_F(DialogTest, OnlyAMarkedItemIsCheckableTheOthersShowNoBox) {
+    CMenu* menu = Dialog.GetSystemMenu();
+    menu->AppendMenu(MF_STRING | MF_CHECKED, 0x0030, QStringLiteral("marked"));
+    menu->AppendMenu(MF_STRING, 0x0040, QStringLiteral("plain"));
+    const auto action = [menu](unsigned id) {
+        for (QAction* a : menu->Menu()->actions()) {
+            if (!a->isSeparator() && a->data().toUInt() == id) {
+                return a;
+            }
+        }
+        return static_cast<QAction*>(nullptr);
+    };
+    EXPECT_TRUE(action(0x0030)->isCheckable() && action(0x0030)->isChecked());
+    for (unsigned id : {0x0040u, SC_MOVE, SC_CLOSE}) {
+        EXPECT_FALSE(action(id)->isCheckable()) << id;
+    }
+    // The mark moves with CheckMenuItem.
+    EXPECT_EQ(menu->CheckMenuItem(0x0030, MF_UNCHECKED), MF_CHECKED);
+    EXPECT_EQ(menu->CheckMenuItem(0x0040, MF_CHECKED), MF_UNCHECKED);
+    EXPECT_FALSE(action(0x0030)->isCheckable());
+    EXPECT_TRUE(action(0x0040)->isChecked());
+    EXPECT_EQ(menu->GetMenuState(0x0030), 0u);
+}
+
+TEST_F(DialogTest, MoveTakesTheArrowKeysUntilEnterOrEscape) {
+    QWidget* window = Dialog.Widget();
+    auto* puzzle = qobject_cast<QComboBox*>(Control(res::IdcPuzzle));
+    const int selected = puzzle->currentIndex();
+    const QPoint start = window->pos();
+    constexpr int Step = KeyboardMove::Step;
+    const struct {
+        std::vector<Qt::Key> keys;
+        QPoint end; // from start
+    } cases[] = {
+        {{Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return}, {2 * Step, Step}},
+        {{Qt::Key_Left, Qt::Key_Up, Qt::Key_Up, Qt::Key_Escape}, {2 * Step, Step}},
+        {{Qt::Key_Left, Qt::Key_Left, Qt::Key_Up, Qt::Key_Enter}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        Dialog.DispatchSysCommand(SC_MOVE);
+        ASSERT_NE(KeyboardMove::Active(), nullptr);
+        for (Qt::Key key : c.keys) {
+            // Sent to the focused drop-down list, which must not see them.
+            QTest::keyClick(puzzle, key);
+        }
+        EXPECT_EQ(KeyboardMove::Active(), nullptr);
+        EXPECT_EQ(window->pos(), start + c.end);
+        EXPECT_EQ(puzzle->currentIndex(), selected);
+        for (const std::string& call : Dialog.Calls) {
+            EXPECT_EQ(call, "OnSysCommand " + std::to_string(SC_MOVE)) << "Enter and Escape";
+        }
+        Dialog.Calls.clear();
+    }
+    QApplication::processEvents(); // the finished moves go
+}
 TEST(Dialog, DoModalRunsUntilEndDialogAndGivesItsResult) {
     ProbeDialog dialog;
     dialog.EndWith = 7;

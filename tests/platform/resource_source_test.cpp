@@ -19,7 +19,7 @@ struct RestoreBuiltInSource {
 
 } // namespace
 
-TEST(BuiltInResources, HoldEveryStringFrom101To142) {
+TEST(BuiltInResources, HoldEveryStringFromTheFirstToTheLast) {
     const CResourceSource& source = CResourceSource::Current();
     EXPECT_EQ(source.Root(), QString::fromLatin1(CResourceSource::BuiltInRoot));
     for (int id = res::FirstString; id <= res::LastString; ++id) {

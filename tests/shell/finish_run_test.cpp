@@ -1,7 +1,9 @@
 #include "app.h"
 #include "language_startup.h"
 #include "process_start.h"
+#include "scoped_environment.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -18,18 +20,13 @@ namespace {
 // A user profile in a folder of its own, and a recorder in place of the process start.
 class FinishRunTest : public ::testing::Test {
 protected:
-    FinishRunTest() {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ProfileDir.path());
-        App.SetRegistryKey(QLatin1String(ProfileCompany));
-    }
-    ~FinishRunTest() override {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString());
-    }
+    FinishRunTest() { App.SetRegistryKey(QLatin1String(ProfileCompany)); }
     QStringList ProfileKeys() const {
-        return QSettings(QLatin1String(ProfileCompany), App.AppName()).allKeys();
+        return QSettings(App.ProfilePath(), QSettings::IniFormat).allKeys();
     }
 
     QTemporaryDir ProfileDir;
+    ScopedEnvironment ConfigHome{"XDG_CONFIG_HOME", QFile::encodeName(ProfileDir.path())};
     CWinApp App;
     struct Started {
         QString program;
@@ -46,36 +43,46 @@ protected:
 
 TEST_F(FinishRunTest, ClosingWithoutASwitchWritesNothingAndStartsNothing) {
     EXPECT_EQ(ReadStoredLanguage(App), u"");
-    FinishRun(App, false, QStringLiteral("ENU"), QStringLiteral("/opt/fondix/fondix64"));
+    FinishRun(false, QStringLiteral("/opt/fondix/fondix64"));
     EXPECT_TRUE(ProfileKeys().isEmpty());
     EXPECT_TRUE(Starts.empty());
 
     // A stored value stays as it is.
-    App.WriteProfileString(QStringLiteral("MUI"), QStringLiteral("Locale"), QStringLiteral("chs"));
-    FinishRun(App, false, QString(), QStringLiteral("/opt/fondix/fondix64"));
+    ASSERT_TRUE(StoreLanguage(App, QStringLiteral("chs")));
+    FinishRun(false, QStringLiteral("/opt/fondix/fondix64"));
     EXPECT_EQ(ReadStoredLanguage(App), u"chs");
     EXPECT_EQ(ProfileKeys(), QStringList{QStringLiteral("MUI/Locale")});
+    EXPECT_TRUE(Starts.empty());
 }
 
-TEST_F(FinishRunTest, AConfirmedSwitchStoresTheCodeAndStartsTheSameExecutableWithoutArguments) {
+TEST_F(FinishRunTest, ARestartStartsTheSameExecutableWithoutArguments) {
     const QString exe = QStringLiteral("/opt/my fondix/fondix64");
-    FinishRun(App, true, QStringLiteral("ENU"), exe);
-    EXPECT_EQ(ReadStoredLanguage(App), u"ENU");
+    FinishRun(true, exe);
     ASSERT_EQ(Starts.size(), 1u);
     EXPECT_EQ(Starts[0].program, exe);
     EXPECT_TRUE(Starts[0].arguments.isEmpty());
+    EXPECT_TRUE(ProfileKeys().isEmpty()) << "the switch stores its choice, not the restart";
+}
 
+TEST_F(FinishRunTest, TheStoredCodeIsReadBackAndJapaneseIsStoredAsEmpty) {
+    ASSERT_TRUE(StoreLanguage(App, QStringLiteral("ENU")));
+    EXPECT_EQ(ReadStoredLanguage(App), u"ENU");
     // Back to Japanese: the empty code is stored, not left out.
-    FinishRun(App, true, QString(), exe);
+    ASSERT_TRUE(StoreLanguage(App, QString()));
     EXPECT_EQ(ReadStoredLanguage(App), u"");
     EXPECT_TRUE(ProfileKeys().contains(QStringLiteral("MUI/Locale")));
-    EXPECT_EQ(Starts.size(), 2u);
 }
 
 TEST_F(FinishRunTest, TheProfileLivesUnderTheCompanyAndTheApplicationsName) {
-    FinishRun(App, true, QStringLiteral("CHS"), QStringLiteral("/x/fondix64"));
-    const QSettings profile(QStringLiteral("quorvel"), QStringLiteral("shell_tests"));
+    ASSERT_TRUE(StoreLanguage(App, QStringLiteral("CHS")));
+    const QString path = ProfileDir.filePath(QStringLiteral("quorvel/shell_tests.conf"));
+    const QSettings profile(path, QSettings::IniFormat);
     EXPECT_EQ(profile.value(QStringLiteral("MUI/Locale")).toString(), u"CHS");
-    EXPECT_TRUE(profile.fileName().startsWith(ProfileDir.path()))
-        << profile.fileName().toStdString();
+}
+
+TEST_F(FinishRunTest, AProfileThatCannotBeWrittenFailsTheStore) {
+    // The company's folder is a file: no profile can be made there, whoever runs the test.
+    ASSERT_TRUE(QFile(ProfileDir.filePath(QStringLiteral("quorvel"))).open(QIODevice::WriteOnly));
+    EXPECT_FALSE(StoreLanguage(App, QStringLiteral("ENU")));
+    EXPECT_EQ(ReadStoredLanguage(App), u"");
 }

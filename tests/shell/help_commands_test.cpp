@@ -1,9 +1,11 @@
 #include "desktop_open.h"
 #include "format_text.h"
 #include "help_commands.h"
+#include "language_pack.h"
 #include "message_box.h"
 #include "open_with_shell.h"
 #include "resource_ids.h"
+#include "scoped_environment.h"
 #include "shell_test_support.h"
 
 #include <QTemporaryDir>
@@ -11,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -96,27 +97,64 @@ TEST_F(HelpTest, TheMenusOnlineHelpAsksFirstAndTheMenusLocalHelpDoesNot) {
     EXPECT_EQ(Opened.back(), QUrl::fromLocalFile(HelpFile()));
 }
 
-TEST_F(HelpTest, AHelpFileRemovedAfterStartUpIsReportedWithTheSystemsTextAndNumber) {
+TEST_F(HelpTest, AHelpFileRemovedAfterStartUpIsReportedWithItsPathAndNumber) {
     ASSERT_TRUE(QFile::remove(HelpFile()));
     Answers = {IDYES, IDOK};
     AskForHelp(true, Executable());
     ASSERT_EQ(Asked.size(), 2u);
     EXPECT_EQ(Asked[1].type, MB_ICONERROR | MB_OK);
     const QString detail =
-        QString::fromLocal8Bit(std::strerror(2)) + QStringLiteral(" (Error No. = 2)");
+        FormatText(Text(res::StrFileNotFound), {HelpFile()}) + QStringLiteral(" (Error No. = 2)");
     EXPECT_EQ(Asked[1].text, FormatText(Text(res::StrHelpError), {detail}));
-    EXPECT_TRUE(Asked[1].text.startsWith(u"ヘルプ・ファイルを表示できません。\n"));
+    EXPECT_EQ(Asked[1].text, QStringLiteral("ヘルプを表示できません。\nファイル ") + HelpFile() +
+                                 QStringLiteral(" が見つかりません。 (Error No. = 2)"));
     EXPECT_TRUE(Opened.empty()) << "nothing is handed to the desktop";
 }
 
-TEST_F(HelpTest, ADesktopThatCannotOpenIsReportedWithTheNumberAlone) {
+TEST_F(HelpTest, ADesktopThatCannotOpenIsReportedWithItsCauseInTheLanguageInForce) {
+    // A folder with a program named xdg-open, and one without: the PATH decides which cause.
+    QTemporaryDir withOpener;
+    QTemporaryDir withoutOpener;
+    const QString opener = withOpener.filePath(QStringLiteral("xdg-open"));
+    ASSERT_TRUE(shell_test::WriteWhole(opener, "#!/bin/sh\nexit 3\n"));
+    ASSERT_TRUE(QFile::setPermissions(opener, QFile::ReadOwner | QFile::ExeOwner));
+    const auto english = fondix::language::OpenLanguagePack(shell_test::BuiltPack("ENU"));
+    ASSERT_TRUE(english);
+    const struct {
+        const char* name;
+        const QTemporaryDir& path;
+        bool englishInForce;
+        int cause;
+        const char* text;
+    } cases[] = {
+        {"no xdg-open", withoutOpener, false, res::StrNoDesktopOpener,
+         "ヘルプを表示できません。\nファイルやアドレスを開くプログラム (xdg-open) "
+         "が見つかりません。 (Error No. = 31)"},
+        {"xdg-open that fails", withOpener, false, res::StrDesktopOpenerFailed, nullptr},
+        {"no xdg-open, in English", withoutOpener, true, res::StrNoDesktopOpener,
+         "The help cannot be shown.\nNo program to open files and web addresses with "
+         "(xdg-open) was found. (Error No. = 31)"},
+    };
     DesktopSucceeds = false;
-    Answers = {IDOK};
-    EXPECT_FALSE(ShowOnlineHelp());
-    ASSERT_EQ(Asked.size(), 1u);
-    EXPECT_EQ(Asked[0].text, FormatText(Text(res::StrHelpError),
-                                        {QStringLiteral("System Error (Error No. = 31)")}));
-    EXPECT_EQ(Opened.size(), 1u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shell_test::RestoreBuiltInSource restore;
+        if (c.englishInForce) {
+            CResourceSource::SetCurrent(*english);
+        }
+        const ScopedEnvironment path("PATH", QFile::encodeName(c.path.path()));
+        Asked.clear();
+        Opened.clear();
+        Answers = {IDOK};
+        EXPECT_FALSE(ShowOnlineHelp());
+        ASSERT_EQ(Asked.size(), 1u);
+        EXPECT_EQ(Asked[0].text, FormatText(Text(res::StrHelpError),
+                                            {Text(c.cause) + QStringLiteral(" (Error No. = 31)")}));
+        if (c.text != nullptr) {
+            EXPECT_EQ(Asked[0].text, QString::fromUtf8(c.text));
+        }
+        EXPECT_EQ(Opened.size(), 1u);
+    }
 }
 
 TEST_F(HelpTest, TargetsAreHandedOverWholeAsAddressesOrFiles) {
@@ -137,7 +175,7 @@ TEST_F(HelpTest, TargetsAreHandedOverWholeAsAddressesOrFiles) {
     EXPECT_EQ(Opened.size(), 2u);
 }
 
-TEST(ShellErrorDetail, UsesTheSystemsTextOrTheNumberAlone) {
+TEST(ShellErrorDetail, UsesTheCausesTextOrTheNumberAlone) {
     EXPECT_EQ(ShellErrorDetail(2, QStringLiteral("No such file")), u"No such file (Error No. = 2)");
     EXPECT_EQ(ShellErrorDetail(31, QString()), u"System Error (Error No. = 31)");
 }

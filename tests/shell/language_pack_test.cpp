@@ -1,9 +1,13 @@
 #include "c_locale.h"
+#include "fifo_watch.h"
 #include "language_pack.h"
 #include "language_startup.h"
+#include "qt_translation.h"
 #include "rcc_layout.h"
 #include "resource_ids.h"
 #include "shell_test_support.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +168,43 @@ TEST_F(StartLanguageTest, TruncatedOrGarbagePackStartsInJapanese) {
                   QString::fromLatin1(CResourceSource::BuiltInRoot));
         EXPECT_EQ(CResourceSource::Current().String(res::StrStart), u"スタート");
     }
+}
+
+TEST_F(StartLanguageTest, QtsOwnTextsFollowTheLanguageOfTheResources) {
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    StartLanguage(Executable(), QString()); // no pack beside it: Japanese
+    EXPECT_NE(cancel(), u"Cancel");
+    PutPack("ENU", shell_test::ReadWhole(shell_test::BuiltPack("ENU")));
+    StartLanguage(Executable(), QStringLiteral("ENU"));
+    EXPECT_EQ(cancel(), u"Cancel");
+    PutPack("CHS", shell_test::ReadWhole(shell_test::BuiltPack("CHS")));
+    StartLanguage(Executable(), QStringLiteral("CHS"));
+    const QString chinese = cancel();
+    StartLanguage(Executable(), QStringLiteral("JPN")); // no such choice: not Chinese any more
+    EXPECT_NE(chinese, u"Cancel");
+    EXPECT_NE(chinese, cancel());
+    InstallQtTranslation(QString());
+}
+
+TEST_F(StartLanguageTest, FifosInThePlaceOfThePacksAndTheHelpCountAsMissing) {
+    // Opened for reading, a FIFO would hold start-up until something wrote to it.
+    FifoWatch english(Dir.filePath(QStringLiteral("fondix64ENU.rcc")));
+    FifoWatch chinese(Dir.filePath(QStringLiteral("fondix64CHS.rcc")));
+    FifoWatch help(Dir.filePath(QStringLiteral("Fondix.html")));
+    ASSERT_TRUE(english.Made() && chinese.Made() && help.Made());
+    for (const char* stored : {"ENU", "CHS"}) {
+        SCOPED_TRACE(stored);
+        const StartupDecision d = StartLanguage(Executable(), QString::fromLatin1(stored));
+        EXPECT_FALSE(d.englishPackFound);
+        EXPECT_FALSE(d.chinesePackFound);
+        EXPECT_FALSE(d.helpFileFound);
+        EXPECT_EQ(d.languageCode, u"");
+        EXPECT_EQ(CResourceSource::Current().String(res::StrStart), u"スタート");
+    }
+    EXPECT_FALSE(OpenLanguagePack(Dir.filePath(QStringLiteral("fondix64ENU.rcc"))));
+    EXPECT_FALSE(english.ReaderSeen());
+    EXPECT_FALSE(chinese.ReaderSeen());
+    EXPECT_FALSE(help.ReaderSeen());
 }
 
 TEST(CLocale, LanguagesMapToTheirLocaleOrFallBackWithoutFailing) {

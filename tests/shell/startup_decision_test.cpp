@@ -70,6 +70,11 @@ TEST(StartupDecision, ChoosesThePackTheLanguageCodeAndTheLocale) {
         EXPECT_EQ(d.resourcePack, c.pack) << c.name;
         EXPECT_EQ(d.languageCode, c.languageCode) << c.name;
         EXPECT_EQ(d.cLocaleCode, c.cLocale) << c.name;
+        // Qt speaks the language of the pack in force, Japanese without one.
+        const QString qtLanguage =
+            c.pack == Enu ? QString()
+                          : (c.pack == Chs ? QStringLiteral("zh_CN") : QStringLiteral("ja"));
+        EXPECT_EQ(d.qtLanguage, qtLanguage) << c.name;
         EXPECT_EQ(d.helpFileFound, c.files.count(Help) != 0) << c.name;
         EXPECT_EQ(d.englishPackFound, c.files.count(Enu) != 0) << c.name;
         EXPECT_EQ(d.chinesePackFound, c.files.count(Chs) != 0) << c.name;

@@ -77,11 +77,10 @@ TEST(MainDialog, StartsWithTheSixByTenPuzzleReset) {
 
 namespace {
 
-// The area FitGridToFrame leaves inside the group box, in the dialog's client coordinates.
+// The area FitGridToFrame leaves inside the group box's frame, in the dialog's client
+// coordinates (BoardFrame measures the frame itself on the screen).
 CRect GridArea(DrivenDialog& dialog) {
-    CRect area = dialog.GetDlgItem(res::IdcBoardFrame)->GetWindowRect();
-    dialog.ScreenToClient(area);
-    return {area.left + 12, area.top + 24, area.right - 12, area.bottom - 12};
+    return dialog.GridArea();
 }
 
 CRect GridRect(DrivenDialog& dialog) {

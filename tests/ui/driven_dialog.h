@@ -5,6 +5,7 @@
 #include "fondix_dlg.h"
 #include "framework_ids.h"
 #include "message_box.h"
+#include "poll_pacer.h"
 #include "resource_ids.h"
 #include "timing.h"
 
@@ -16,13 +17,21 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The real main dialog, with a window into its poll points: a test can act there as a user
 // would while a run or a replay services the event queue (posting a click, a key press).
+//
+// What a test posts at one poll point is handled at the next: the queue is handled at every poll
+// point here, where the program handles it once per time slice at 解答のみ. The tests of that
+// pacing give the dialog its own pacer back (QueuePacing in run_control_test.cpp).
 class DrivenDialog : public fondix::CFondixDlg {
 public:
-    using CFondixDlg::CFondixDlg;
+    template <class... Args>
+    explicit DrivenDialog(Args&&... args) : CFondixDlg(std::forward<Args>(args)...) {
+        Renderer.Pacer = fondix::platform::PollPacer::EveryPoll();
+    }
 
     // Called at every poll point before the events are handled, with the number of the poll.
     std::function<void(long long poll)> OnPoll;

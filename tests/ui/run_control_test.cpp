@@ -370,3 +370,113 @@ TEST_F(RunControl, AFullStoreReplaysOnlyTheSolutionsItHolds) {
     EXPECT_GE(Dialog->ReplayCursor, 0);
     EXPECT_LT(Dialog->ReplayCursor, 100);
 }
+
+// --- the pacing of the event queue during a run --------------------------------------------------
+
+namespace {
+
+// A run of the 7 x 7 puzzle with the program's own pacer and a test clock that moves one
+// millisecond every `pollsPerMillisecond` poll points.
+class QueuePacing : public RunControl {
+protected:
+    void OpenPaced(int display, long long pollsPerMillisecond) {
+        Open(7);
+        Dialog->Renderer.Pacer = fondix::platform::PollPacer();
+        Dialog->Choose(res::IdcDisplay, display);
+        Dialog->OnPoll = [this, pollsPerMillisecond](long long poll) {
+            if (poll % pollsPerMillisecond == 0) {
+                Time.Now += 1;
+            }
+            if (OnPollToo) {
+                OnPollToo(poll);
+            }
+        };
+    }
+
+    // The poll points after the one where a posted event waits longest: the slice must pass,
+    // by the test clock, and then the clock be read.
+    static long long Bound(long long pollsPerMillisecond) {
+        const fondix::platform::PollPacer pacer;
+        return (pacer.SliceMilliseconds() + 1) * pollsPerMillisecond + pacer.PollsPerClock();
+    }
+
+    std::function<void(long long)> OnPollToo;
+};
+
+} // namespace
+
+TEST_F(QueuePacing, AStopPressedDuringASolutionsOnlyRunIsHonouredWithinABoundOfPolls) {
+    struct Case {
+        int display;
+        long long pollsPerMillisecond;
+        long long bound; // 0: Bound(pollsPerMillisecond); -1: at once
+    };
+    const Case cases[] = {
+        {fondix::DisplaySolutionsOnly, 1, 0},
+        {fondix::DisplaySolutionsOnly, 20, 0},
+        {fondix::DisplaySolutionsOnly, 300, 0},
+        // The drawn speeds handle the queue at every poll point, as before: in the same one.
+        {fondix::DisplayFast, 20, -1},
+    };
+    const PlainRun plain = RunPlain(7, Seed);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("display " + std::to_string(c.display) + ", " +
+                     std::to_string(c.pollsPerMillisecond) + " polls a millisecond");
+        OpenPaced(c.display, c.pollsPerMillisecond);
+        constexpr long long PressAt = 6'000;
+        OnPollToo = [this](long long poll) {
+            if (poll == PressAt) {
+                Dialog->PostClick(res::IdcStart);
+            }
+        };
+        Dialog->Click(res::IdcStart);
+        ASSERT_TRUE(Reports.Texts.empty()) << "the run was stopped before its end";
+        ExpectPaused();
+        const long long bound = c.bound == 0 ? Bound(c.pollsPerMillisecond) : 0;
+        EXPECT_GE(Dialog->Polls, PressAt);
+        EXPECT_LE(Dialog->Polls - PressAt, bound);
+        EXPECT_LT(Dialog->TrialCount, plain.trials);
+
+        // The run goes on from there, at 解答のみ, to the counts of an uninterrupted run.
+        OnPollToo = nullptr;
+        Dialog->Choose(res::IdcDisplay, fondix::DisplaySolutionsOnly);
+        Dialog->Click(res::IdcStart);
+        ASSERT_EQ(Reports.Texts.size(), 1u);
+        EXPECT_EQ(Dialog->SolutionCount, plain.solutions);
+        EXPECT_EQ(Dialog->TrialCount, plain.trials);
+        Reports.Texts.clear();
+    }
+}
+
+TEST_F(QueuePacing, AtSolutionsOnlyTheQueueIsHandledOncePerSlice) {
+    // An event posted at every poll point of a stretch of the run tells at which poll points
+    // the queue was handled, and the test clock then.
+    OpenPaced(fondix::DisplaySolutionsOnly, 20);
+    constexpr long long stretch = 20'000;
+    std::vector<long long> handledAt;   // poll points
+    std::vector<long long> handledTime; // test clock, milliseconds
+    OnPollToo = [&](long long poll) {
+        if (poll >= 5'000 && poll < 5'000 + stretch) {
+            QMetaObject::invokeMethod(
+                Dialog->Widget(),
+                [&] {
+                    if (handledAt.empty() || handledAt.back() != Dialog->Polls) {
+                        handledAt.push_back(Dialog->Polls);
+                        handledTime.push_back(Time.Now);
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+    };
+    Dialog->Click(res::IdcStart);
+    ASSERT_EQ(Reports.Texts.size(), 1u);
+    // 20,000 poll points are a second by the test clock: a few dozen slices, not 20,000 turns.
+    const fondix::platform::PollPacer pacer;
+    EXPECT_GE(static_cast<long long>(handledAt.size()), stretch / Bound(20));
+    EXPECT_LE(static_cast<long long>(handledAt.size()),
+              stretch / (pacer.SliceMilliseconds() * 20) + 1);
+    for (std::size_t k = 1; k < handledAt.size(); ++k) {
+        EXPECT_GE(handledTime[k] - handledTime[k - 1], pacer.SliceMilliseconds()) << k;
+        EXPECT_LE(handledAt[k] - handledAt[k - 1], Bound(20)) << k;
+    }
+}

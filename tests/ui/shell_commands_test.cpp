@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QMenu>
 #include <QPointer>
@@ -96,8 +97,11 @@ TEST(ShellMenu, TheAddedItemsFollowTheStandardOnesInOrderWithTheirTexts) {
                                          0,
                                          CFondixDlg::SysCmdAbout};
     EXPECT_EQ(AddedItems(*menu, expected.size()), expected);
-    // Whatever items the window system gives stay in front of them.
-    EXPECT_GE(menu->GetMenuItemCount(), static_cast<int>(expected.size()));
+    // The standard items of such a dialog stay in front of them: Move and Close.
+    const std::vector<unsigned> standard{platform::SC_MOVE, 0, platform::SC_CLOSE};
+    ASSERT_EQ(menu->GetMenuItemCount(), static_cast<int>(standard.size() + expected.size()));
+    const std::vector<unsigned> all = AddedItems(*menu, standard.size() + expected.size());
+    EXPECT_EQ(std::vector<unsigned>(all.begin(), all.begin() + 3), standard);
 
     const std::vector<std::pair<unsigned, int>> texts{
         {Japanese, res::StrJapanese},
@@ -146,6 +150,12 @@ TEST(ShellMenu, ChecksTheLanguageInForceAndGreysWhatIsMissing) {
         EXPECT_EQ((menu.GetMenuState(Japanese) & MF_GRAYED) != 0, false);
         EXPECT_EQ((menu.GetMenuState(English) & MF_GRAYED) != 0, !c.enu);
         EXPECT_EQ((menu.GetMenuState(Chinese) & MF_GRAYED) != 0, !c.chs);
+        // Only the marked item looks like a toggle; the others are plain commands.
+        for (QAction* action : menu.Menu()->actions()) {
+            EXPECT_EQ(action->isCheckable(),
+                      !action->isSeparator() && action->data().toUInt() == c.checked)
+                << action->text().toStdString();
+        }
         EXPECT_EQ(menu.GetMenuState(CFondixDlg::SysCmdHelp), c.help ? 0u : MF_GRAYED);
         EXPECT_EQ(menu.GetMenuState(CFondixDlg::SysCmdOnlineHelp), 0u);
         EXPECT_EQ(menu.GetMenuState(CFondixDlg::SysCmdAbout), 0u);
@@ -153,6 +163,79 @@ TEST(ShellMenu, ChecksTheLanguageInForceAndGreysWhatIsMissing) {
         EXPECT_EQ(shell.LanguageCode, QString::fromLatin1(c.code));
         EXPECT_FALSE(shell.RestartRequested);
     }
+}
+
+namespace {
+
+// Sends a right click's context menu to widget, as the window system does, and tells whether
+// the system menu opened; it is closed again.
+bool RightClickOpensTheMenu(QWidget* widget, QMenu* menu) {
+    const QPoint local(widget->width() / 2, widget->height() / 2);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, local, widget->mapToGlobal(local));
+    QApplication::sendEvent(widget, &click);
+    const bool opened = menu->isVisible();
+    menu->hide();
+    return opened;
+}
+
+// Presses a key on widget and tells whether the system menu opened; it is closed again.
+bool KeyOpensTheMenu(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers, QMenu* menu) {
+    QTest::keyClick(widget, key, modifiers);
+    const bool opened = menu->isVisible();
+    menu->hide();
+    return opened;
+}
+
+} // namespace
+
+TEST(ShellMenu, OpensFromEveryControlByRightClickMenuKeyAndShiftF10) {
+    DrivenDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    dialog.Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.Widget()));
+    QMenu* menu = dialog.GetSystemMenu()->Menu();
+    const int everyControl[] = {res::IdcPuzzle,     res::IdcDisplay,    res::IdcStopAtEachSolution,
+                                res::IdcStart,      res::IdcInitialize, res::IdcShowSolutions,
+                                res::IdcExit,       platform::ID_HELP,  res::IdcGrid,
+                                res::IdcTrialCount, res::IdcBoardFrame};
+    for (int id : everyControl) {
+        EXPECT_TRUE(RightClickOpensTheMenu(dialog.Control(id), menu)) << id;
+    }
+    EXPECT_TRUE(RightClickOpensTheMenu(dialog.Widget(), menu)) << "the dialog itself";
+
+    // From the keyboard, wherever the focus is; start-up puts it on the puzzle list.
+    EXPECT_EQ(dialog.Widget()->focusWidget(), dialog.Control(res::IdcPuzzle));
+    for (int id : {res::IdcPuzzle, res::IdcDisplay, res::IdcStopAtEachSolution, res::IdcStart,
+                   res::IdcExit, platform::ID_HELP}) {
+        QWidget* control = dialog.Control(id);
+        control->setFocus();
+        EXPECT_TRUE(KeyOpensTheMenu(control, Qt::Key_Menu, Qt::NoModifier, menu)) << id;
+        EXPECT_TRUE(KeyOpensTheMenu(control, Qt::Key_F10, Qt::ShiftModifier, menu)) << id;
+        EXPECT_FALSE(KeyOpensTheMenu(control, Qt::Key_F10, Qt::NoModifier, menu)) << id;
+    }
+}
+
+TEST(ShellMenu, OpensDuringARunFromTheDisabledControlsToo) {
+    ReportCatcher reports;
+    TestTime time;
+    DrivenDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    QMenu* menu = dialog.GetSystemMenu()->Menu();
+    bool puzzleEnabled = true;
+    bool opened = false;
+    dialog.OnPoll = [&](long long poll) {
+        if (poll == 5) {
+            puzzleEnabled = dialog.Enabled(res::IdcPuzzle);
+            opened =
+                RightClickOpensTheMenu(dialog.Control(res::IdcPuzzle), menu) &&
+                KeyOpensTheMenu(dialog.Control(res::IdcStart), Qt::Key_Menu, Qt::NoModifier, menu);
+            dialog.PostClick(res::IdcStart);
+        }
+    };
+    dialog.Click(res::IdcStart);
+    EXPECT_FALSE(puzzleEnabled);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(dialog.RunState, fondix::RunStarted) << "stopped, not ended";
 }
 
 // --- dispatch of the system commands -------------------------------------------------------------
