@@ -55,6 +55,7 @@ TEST(FixedShapes, AFixedPieceKeepsItsDrawingWhereverItWasDrawn) {
 
 // The turns of the puzzle's group, in order.
 std::vector<PlaneTurn> Turns(const PuzzleSpec& puzzle) {
+    EXPECT_FALSE(FindProblem(puzzle)) << "a model needs a puzzle that can be solved";
     const PackingModel model(puzzle);
     std::vector<PlaneTurn> turns;
     for (const Symmetry& symmetry : model.Group()) {
@@ -95,7 +96,7 @@ TEST(Symmetries, FollowTheBoardAndWhatThePiecesAllow) {
          Puzzle(BoardFromPicture({".###", "####", "####", "####"}), dominoes),
          {Identity, MirrorDiagonal}},
         {"a fixed piece",
-         Puzzle(Rectangle(2, 4), {PieceFromPicture("L", {"##", "#."}, 0, 2, PieceMotion::Fixed),
+         Puzzle(Rectangle(2, 3), {PieceFromPicture("L", {"##", "#."}, 0, 2, PieceMotion::Fixed),
                                   PieceFromPicture("J", {"##", ".#"}, 0, 2, PieceMotion::Fixed)}),
          {Identity, MirrorCols}},
     };
