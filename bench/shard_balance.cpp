@@ -55,13 +55,13 @@ int main(int argc, char** argv) {
                 "actual spread");
     for (int a = 2; a < argc; ++a) {
         const int shards = std::stoi(argv[a]);
-        const std::size_t target = SplitTarget(shards);
+
         PackingJobSettings settings;
         if (const char* probes = std::getenv("FONDIX_BALANCE_PROBES")) {
             settings.probes = std::atoi(probes);
         }
         TrialRecorder job(model, settings, {});
-        job.SetTargetTasks(target);
+        job.SetTargetTasks(SplitTarget(shards), FineSplitTarget(shards));
         job.Split();
         const ShardPlan plan = DealTasks(job.TaskEstimates(), shards);
         std::vector<std::uint64_t>& trials = trialsByTarget[job.TaskCount()];

@@ -15,7 +15,7 @@ BuiltinPuzzleRun::BuiltinPuzzleRun(int puzzle, unsigned seed, std::uint64_t firs
       job_(std::make_unique<BuiltinJob>(
           puzzle, seed, static_cast<int>(std::min<std::uint64_t>(firstN, INT_MAX)))) {}
 
-void BuiltinPuzzleRun::Split(std::size_t /*targetTasks*/) {
+void BuiltinPuzzleRun::Split(int /*shards*/) {
     // The engine's split is fixed: three levels give thousands of small subtrees on every board.
     job_->Split();
 }

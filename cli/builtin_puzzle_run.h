@@ -12,7 +12,7 @@ class BuiltinPuzzleRun : public PuzzleRun {
 public:
     BuiltinPuzzleRun(int puzzle, unsigned seed, std::uint64_t firstN);
 
-    void Split(std::size_t targetTasks) override;
+    void Split(int shards) override;
     SubtreeJob& Job() override { return *job_; }
     std::vector<double> TaskEstimates() override { return job_->TaskWeights(); }
     std::uint64_t BaseTrials() const override;

@@ -3,6 +3,7 @@
 #include "solution_images.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace fondix::cli {
 
@@ -137,6 +138,8 @@ PackingJob::PackingJob(const packing::PackingModel& model, const PackingJobSetti
 
 void PackingJob::Split() {
     // Deeper until there are enough tasks; a level that adds none means the tree ends there.
+    // A run long enough to deserve it goes on to the finer target: only many small subtrees
+    // even out the rough estimates that shards are dealt by.
     std::size_t previous = 0;
     for (int depth = 1; depth <= packing::SubtreePrefix::MaxDepth; ++depth) {
         auto splitter = packing::PackingSearch::Create(model_);
@@ -148,12 +151,22 @@ void PackingJob::Split() {
         splitTrials_ = splitter->Counts().trials;
         counts_ = {};
         counts_.trials = splitTrials_;
-        if (prefixes_.size() >= settings_.targetTasks || prefixes_.size() == previous) {
+        if (prefixes_.size() == previous) {
+            break;
+        }
+        if (prefixes_.size() >= settings_.targetTasks &&
+            (prefixes_.size() >= settings_.fineTargetTasks || !LongerThan(LongRunTrials))) {
             break;
         }
         previous = prefixes_.size();
     }
     estimates_.clear();
+}
+
+bool PackingJob::LongerThan(double trials) {
+    estimates_.clear();
+    const std::vector<double>& estimates = TaskEstimates();
+    return std::accumulate(estimates.begin(), estimates.end(), 0.0) > trials;
 }
 
 std::unique_ptr<TaskWorker> PackingJob::MakeWorker() {

@@ -21,8 +21,9 @@ enum class KeptSolutions {
 struct PackingJobSettings {
     KeptSolutions kept = KeptSolutions::None; // the solutions the tasks record
     bool emit = false;                        // whether the merge hands them to the sink
-    std::uint64_t firstN = 0;       // end after this many solutions (of those kept); 0: all
-    std::size_t targetTasks = 1024; // the first levels are walked until there are this many
+    std::uint64_t firstN = 0;        // end after this many solutions (of those kept); 0: all
+    std::size_t targetTasks = 1024;  // the first levels are walked until there are this many,
+    std::size_t fineTargetTasks = 0; // and in a long run until there are this many
     const std::atomic<bool>* interrupt = nullptr;
     std::uint64_t seed = 1; // for the estimator's random descents
     int probes = 32;        // descents per task for the work estimate
@@ -40,7 +41,10 @@ public:
 
     // Walks the first levels deep enough for the target number of tasks.
     void Split();
-    void SetTargetTasks(std::size_t target) { settings_.targetTasks = target; }
+    void SetTargetTasks(std::size_t target, std::size_t fineTarget = 0) {
+        settings_.targetTasks = target;
+        settings_.fineTargetTasks = fineTarget;
+    }
     KeptSolutions Kept() const { return settings_.kept; }
 
     std::size_t TaskCount() const override { return prefixes_.size(); }
@@ -63,8 +67,12 @@ public:
     // a damaged file); the merge stopped there.
     bool MetDamagedRecord() const { return damaged_; }
 
+    // Estimated trials above which a run is split to its fine target.
+    static constexpr double LongRunTrials = 1e9;
+
 private:
     class Worker;
+    bool LongerThan(double trials);
 
     const packing::PackingModel& model_;
     PackingJobSettings settings_;

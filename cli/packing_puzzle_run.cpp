@@ -3,6 +3,7 @@
 #include "packing_picture.h"
 #include "puzzle_check.h"
 #include "puzzle_writer.h"
+#include "shard_plan.h"
 
 #include <cstdio>
 
@@ -29,8 +30,8 @@ PackingPuzzleRun::PackingPuzzleRun(const packing::PuzzleSpec& puzzle, std::strin
     });
 }
 
-void PackingPuzzleRun::Split(std::size_t targetTasks) {
-    job_->SetTargetTasks(targetTasks);
+void PackingPuzzleRun::Split(int shards) {
+    job_->SetTargetTasks(SplitTarget(shards), FineSplitTarget(shards));
     job_->Split();
 }
 

@@ -15,7 +15,7 @@ public:
     PackingPuzzleRun(const packing::PuzzleSpec& puzzle, std::string name, CountKind count,
                      bool keepSolutions, std::uint64_t firstN, const std::atomic<bool>* interrupt);
 
-    void Split(std::size_t targetTasks) override;
+    void Split(int shards) override;
     SubtreeJob& Job() override { return *job_; }
     std::vector<double> TaskEstimates() override { return job_->TaskEstimates(); }
     std::uint64_t BaseTrials() const override { return job_->SplitTrials(); }

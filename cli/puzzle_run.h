@@ -17,8 +17,9 @@ class PuzzleRun {
 public:
     virtual ~PuzzleRun() = default;
 
-    // Walks the first levels into at least targetTasks tasks where the engine can choose.
-    virtual void Split(std::size_t targetTasks) = 0;
+    // Walks the first levels into tasks, finer for a run dealt to many shards where the engine
+    // can choose.
+    virtual void Split(int shards) = 0;
     virtual SubtreeJob& Job() = 0;
     // Each task's estimated work, the same in every process of the run: shards are dealt by it.
     virtual std::vector<double> TaskEstimates() = 0;

@@ -6,14 +6,16 @@
 namespace fondix::cli {
 
 // How many tasks the first levels of a run should give at least: enough for the threads of one
-// machine, and for shards some thousand each, since the estimates of single subtrees are rough
-// and only many tasks to a shard even out its work.
+// machine or a thousand for each shard; and, for the shards of a long run, some tens of thousands
+// in all, since the estimates of single subtrees are rough and only many small tasks to a shard
+// even out its work.
 std::size_t SplitTarget(int shards);
+std::size_t FineSplitTarget(int shards);
 
 // How a run's tasks are dealt to N shards.
 struct ShardPlan {
     std::vector<std::vector<std::size_t>> tasks; // each shard's tasks, ascending
-    std::vector<double> load;                    // each shard's estimated work
+    std::vector<double> load;                    // each shard's estimated work, as dealt
     // The largest shard's estimated work over the mean: 1 for a perfect deal.
     double Spread() const;
 };

@@ -167,7 +167,7 @@ int RunSolveCommand(const SolveOptions& options) {
     if (!run) {
         return Fail(error, 2);
     }
-    run->Split(SplitTarget(options.shards));
+    run->Split(options.shards);
     RunIdentity identity = run->Identity();
     identity.shards = std::max(1, options.shards);
     identity.shard = std::max(1, options.shard);
@@ -427,7 +427,7 @@ int RunMergeCommand(const SolveOptions& options) {
         run = MakePackingRun(*read.puzzle, reference.puzzleName, runOptions, nullptr,
                              reference.kept != "none");
     }
-    run->Split(SplitTarget(reference.shards));
+    run->Split(reference.shards);
     RunIdentity here = run->Identity();
     here.shards = reference.shards;
     const std::string difference = IdentityDifference(here, reference, /*ignoreShard=*/true);

@@ -19,12 +19,9 @@ using testing::RunSolver;
 using testing::SolverProcess;
 using testing::SolverRun;
 using testing::TestFolder;
+using testing::WithoutTime;
 
-const std::string LongPuzzle = std::string(FONDIX_EXAMPLES_DIR) + "/pentominoes-square-8x8.fdx";
-
-std::string WithoutTime(const std::string& summary) {
-    return summary.substr(0, summary.find("time "));
-}
+const std::string LongPuzzle = testing::Example("pentominoes-square-8x8.fdx");
 
 // Starts the command again and again, killing it outright after a random while, until a run
 // ends by itself; returns that run and how many were killed.
@@ -90,7 +87,7 @@ TEST(CheckpointResume, AKilledShardEndsAsTheShardUninterrupted) {
     const SolverRun run = KillAndResume(args, folder, 7, killed);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     // The same tasks with the same outcomes: the merge takes either file as the same work.
-    for (const std::string& other : {"1/3", "3/3"}) {
+    for (const std::string other : {"1/3", "3/3"}) {
         std::vector<std::string> rest = {LongPuzzle,
                                          "--shard",
                                          other,

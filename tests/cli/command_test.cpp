@@ -1,5 +1,7 @@
 // Runs the fondix-solve executable as a user would and checks what it prints.
 
+#include "solver_process.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,12 +39,7 @@ Result RunSolver(const std::string& arguments, const std::string& stderrPath = "
     return result;
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using fondix::cli::testing::ReadFile;
 
 TEST(SolveCommand, PrintsTheCountsOfEveryPuzzle) {
     const std::pair<const char*, const char*> cases[] = {

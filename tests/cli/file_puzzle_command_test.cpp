@@ -13,14 +13,11 @@
 namespace fondix::cli {
 namespace {
 
+using testing::Example;
 using testing::ReadFile;
 using testing::RunSolver;
 using testing::SolverRun;
 using testing::TestFolder;
-
-std::string Example(const std::string& name) {
-    return std::string(FONDIX_EXAMPLES_DIR) + "/" + name;
-}
 
 std::string Data(const std::string& name) {
     return std::string(FONDIX_CLI_TEST_DATA_DIR) + "/" + name;

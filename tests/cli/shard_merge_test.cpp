@@ -12,29 +12,12 @@
 namespace fondix::cli {
 namespace {
 
+using testing::Example;
 using testing::ReadFile;
 using testing::RunSolver;
 using testing::SolverRun;
 using testing::TestFolder;
-
-std::string Example(const std::string& name) {
-    return std::string(FONDIX_EXAMPLES_DIR) + "/" + name;
-}
-
-// The summary without its time, which differs from run to run.
-std::string WithoutTime(const std::string& summary) {
-    std::string kept;
-    std::size_t at = 0;
-    while (at < summary.size()) {
-        const std::size_t end = summary.find('\n', at);
-        const std::string line = summary.substr(at, end == std::string::npos ? end : end - at + 1);
-        if (line.rfind("time ", 0) != 0) {
-            kept += line;
-        }
-        at = end == std::string::npos ? summary.size() : end + 1;
-    }
-    return kept;
-}
+using testing::WithoutTime;
 
 // Runs every shard of a run, then merges them; returns the merge's run.
 SolverRun ShardAndMerge(const TestFolder& folder, const std::vector<std::string>& puzzle,

@@ -134,4 +134,24 @@ inline SolverRun RunSolver(const std::vector<std::string>& args,
     return SolverProcess(args, folder).Wait();
 }
 
+// A puzzle file of examples/.
+inline std::string Example(const std::string& name) {
+    return std::string(FONDIX_EXAMPLES_DIR) + "/" + name;
+}
+
+// A summary without its time line, which differs from run to run.
+inline std::string WithoutTime(const std::string& summary) {
+    std::string kept;
+    std::size_t at = 0;
+    while (at < summary.size()) {
+        const std::size_t end = summary.find('\n', at);
+        const std::string line = summary.substr(at, end == std::string::npos ? end : end - at + 1);
+        if (line.rfind("time ", 0) != 0) {
+            kept += line;
+        }
+        at = end == std::string::npos ? summary.size() : end + 1;
+    }
+    return kept;
+}
+
 } // namespace fondix::cli::testing

@@ -68,6 +68,9 @@ TEST(Symmetries, FollowTheBoardAndWhatThePiecesAllow) {
     using enum PlaneTurn;
     const std::vector<PieceSpec> pentominoes = CataloguePieces(PieceSetId::Pentomino);
     const std::vector<PieceSpec> dominoes = {PieceFromPicture("D", {"##"}, 0, UnlimitedCopies)};
+    // An odd area: a monomino takes the odd cell.
+    const std::vector<PieceSpec> oddArea = {PieceFromPicture("M", {"#"}, 1, 1),
+                                            PieceFromPicture("D", {"##"}, 0, UnlimitedCopies)};
     const std::vector<PieceSpec> chiral = {
         PieceFromPicture("L", {"###", "#.."}, 0, UnlimitedCopies, PieceMotion::OneSided)};
     struct Case {
@@ -90,10 +93,10 @@ TEST(Symmetries, FollowTheBoardAndWhatThePiecesAllow) {
          Puzzle(BoardFromPicture({"##..", "##..", "####", "####"}), dominoes),
          {Identity, MirrorAnti}},
         {"blocked cell off centre",
-         Puzzle(BoardFromPicture({"x###", "####", "####", "####"}), dominoes),
+         Puzzle(BoardFromPicture({"x###", "####", "####", "####"}), oddArea),
          {Identity, MirrorDiagonal}},
         {"outside cells count like blocked ones",
-         Puzzle(BoardFromPicture({".###", "####", "####", "####"}), dominoes),
+         Puzzle(BoardFromPicture({".###", "####", "####", "####"}), oddArea),
          {Identity, MirrorDiagonal}},
         {"a fixed piece",
          Puzzle(Rectangle(2, 3), {PieceFromPicture("L", {"##", "#."}, 0, 2, PieceMotion::Fixed),
