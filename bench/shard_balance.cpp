@@ -55,7 +55,6 @@ int main(int argc, char** argv) {
                 "actual spread");
     for (int a = 2; a < argc; ++a) {
         const int shards = std::stoi(argv[a]);
-
         PackingJobSettings settings;
         if (const char* probes = std::getenv("FONDIX_BALANCE_PROBES")) {
             settings.probes = std::atoi(probes);

@@ -394,6 +394,11 @@ int RunMergeCommand(const SolveOptions& options) {
         return Fail(referenceFile + ": damaged: its puzzle does not match its identity", 1);
     }
     if (reference.engine == "built-in") {
+        if (options.seed && *options.seed != reference.seed) {
+            return Fail("the shards were run with --seed " + std::to_string(reference.seed) +
+                            ", not " + std::to_string(*options.seed),
+                        1);
+        }
         runOptions.puzzle = FindPuzzle(reference.puzzleName);
         runOptions.seed = static_cast<unsigned>(reference.seed);
         if (runOptions.puzzle < 0 || runOptions.count == CountKind::All) {

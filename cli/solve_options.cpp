@@ -322,11 +322,11 @@ ParseResult ParseSolveOptions(const std::vector<std::string>& args) {
         return fail("--result is for a shard: add --shard K/N");
     }
     if (options.merge) {
-        // The run is the shards': what they were run with comes from their files.
-        if (options.seed || !options.checkpointPath.empty() || options.check ||
-            options.problem != 1) {
-            return fail("merge takes its puzzle, seed and options from the shards' files; "
-                        "only --solutions, -o, --first, --count, --stats and -j apply");
+        // The run is the shards': what they were run with comes from their files. The shards'
+        // own --seed and --problem are let through, so that one command line serves both.
+        if (!options.checkpointPath.empty() || options.check) {
+            return fail("merge takes its puzzle and options from the shards' files; "
+                        "--checkpoint and --check do not apply");
         }
     }
     // Every part of a run must deal the built-in pieces in the same order.

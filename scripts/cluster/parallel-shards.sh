@@ -7,8 +7,8 @@
 #   FONDIX_SHARDS=8 FONDIX_OUT=run1 scripts/cluster/parallel-shards.sh examples/milk-6x10.fdx --count all
 #
 # PUZZLE and the options are those of fondix-solve; a built-in puzzle needs --seed, so that every
-# shard deals the pieces alike. The same options go to the merge, so --solutions FMT -o FILE
-# writes the solutions of the whole run. Settings, from the environment:
+# shard deals the pieces alike. The same options go to the merge (-o to the merge alone), so
+# --solutions FMT -o FILE writes the solutions of the whole run. Settings, from the environment:
 #   FONDIX_SHARDS=N          number of shards (default 8)
 #   FONDIX_OUT=DIR           result files, checkpoints and parallel's job log (default fondix-shards)
 #   FONDIX_SOLVE=PATH        the solver (default: fondix-solve on the PATH, else this checkout's
@@ -84,7 +84,10 @@ fi
 
 # The command line for the shell that parallel starts, here or over ssh; {} is the shard.
 printf -v dir '%q' "$out"
-printf -v command '%q ' "$solve" "$puzzle" --jobs 1 "${options[@]}"
+# shellcheck source=shard-options.sh
+. "$(dirname "$0")/shard-options.sh"
+shard_options "${options[@]}"
+printf -v command '%q ' "$solve" "$puzzle" --jobs 1 "${shard_options[@]}"
 command="mkdir -p $dir && $command--shard {}/$shards --result $dir/shard-{}-of-$shards.json"
 command+=" --checkpoint $dir/shard-{}-of-$shards.checkpoint"
 

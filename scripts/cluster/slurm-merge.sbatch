@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Slurm job that merges the shards of slurm-shards.sbatch once they have all ended: submit it
-# with the same arguments and settings, after the array. It also runs as a plain script.
+# with the same arguments and settings (and -o FILE, which is the merge's alone), after the array.
+# It also runs as a plain script.
 #
 #   jobid=$(sbatch --parsable --array=0-7 scripts/cluster/slurm-shards.sbatch PUZZLE [OPTIONS...])
 #   FONDIX_SHARDS=8 sbatch --dependency=afterany:$jobid scripts/cluster/slurm-merge.sbatch PUZZLE [OPTIONS...]

@@ -50,10 +50,14 @@ mkdir -p "$out/logs"
 solve=$(realpath "$solve")
 export FONDIX_SHARDS=$shards FONDIX_OUT=$out FONDIX_SOLVE=$solve
 
+# shellcheck source=shard-options.sh
+. "$here/shard-options.sh"
+shard_options "${@:2}" # -o is the merge's alone
+
 array=0-$((shards - 1))${FONDIX_AT_ONCE:+%$FONDIX_AT_ONCE}
 read -r -a more <<<"${FONDIX_SBATCH_OPTIONS:-}"
 shards_job=$(sbatch --parsable "${more[@]}" --array="$array" --output="$out/logs/task-%a.log" \
-    "$here/slurm-shards.sbatch" "$@")
+    "$here/slurm-shards.sbatch" "$1" "${shard_options[@]}")
 shards_job=${shards_job%%;*} # without the cluster's name
 # afterany, because on Slurm 22.05 an afterok on the whole array fails once a task was requeued by
 # its exit status, although that task completes later. The merge names any shard that is missing.

@@ -7,8 +7,9 @@
 #   sbatch --array=0-7 scripts/cluster/slurm-shards.sbatch PUZZLE [SOLVER OPTIONS...]
 #   FONDIX_OUT=run1 sbatch --array=0-63%16 scripts/cluster/slurm-shards.sbatch examples/milk-6x10.fdx --count all
 #
-# PUZZLE and the options are those of fondix-solve; a built-in puzzle needs --seed, so that every
-# shard deals the pieces alike. Settings, from the environment (sbatch passes it on):
+# PUZZLE and the options are those of fondix-solve, without -o (a shard keeps its solutions in
+# its result file; -o goes to the merge); a built-in puzzle needs --seed, so that every shard
+# deals the pieces alike. Settings, from the environment (sbatch passes it on):
 #   FONDIX_SHARDS=N         number of shards (default: the array's size, which must then be
 #                           0-(N-1)); set it when submitting a part of the array, e.g. --array=5
 #   FONDIX_OUT=DIR          shard-K-of-N.json result files and checkpoints (default fondix-shards,

@@ -159,6 +159,15 @@ TEST(ShardMerge, RefusesAnythingButOneRunsShardsEachOnce) {
             EXPECT_TRUE(run.out.empty());
         }
     }
+    // The shards' command line serves the merge: their seed is taken, another is refused.
+    std::vector<std::string> args = {"merge", three[0], three[1], three[2], "--seed", "4"};
+    EXPECT_EQ(RunSolver(args, folder.Path()).exitCode, 0);
+    args.back() = "5";
+    const SolverRun otherSeedGiven = RunSolver(args, folder.Path());
+    EXPECT_EQ(otherSeedGiven.exitCode, 1);
+    EXPECT_NE(otherSeedGiven.err.find("the shards were run with --seed 4, not 5"),
+              std::string::npos)
+        << otherSeedGiven.err;
 }
 
 TEST(ShardMerge, SolutionsCanOnlyBeMergedFromShardsThatKeptThem) {
