@@ -114,13 +114,12 @@ TEST(OutputTargets, AFifoIsWrittenToAsItIsRead) {
 }
 
 TEST(OutputTargets, AFolderWithoutWriteAccessFailsWithAMessage) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root writes into any folder";
-    }
     TestFolder folder;
     std::filesystem::create_directory(folder.Path() / "locked");
     ::chmod((folder / "locked").c_str(), 0500);
-    const SolverRun run = RunSolver(WithOutput(folder / "locked/out.txt"), folder.Path());
+    // Root writes into a folder whatever its mode; in /proc no one can make a file.
+    const std::string target = ::geteuid() == 0 ? "/proc/self/out.txt" : folder / "locked/out.txt";
+    const SolverRun run = RunSolver(WithOutput(target), folder.Path());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
 }
