@@ -11,17 +11,11 @@
 #include <thread>
 #include <vector>
 
-namespace fondix::cli {
+// In the helpers' namespace, which their tests use throughout.
+namespace fondix::cli::testing {
 namespace {
 
-using testing::ReadFile;
-using testing::RunSolver;
-using testing::SolverProcess;
-using testing::SolverRun;
-using testing::TestFolder;
-using testing::WithoutTime;
-
-const std::string LongPuzzle = testing::Example("pentominoes-square-8x8.fdx");
+const std::string LongPuzzle = Example("pentominoes-square-8x8.fdx");
 
 // Starts the command again and again, killing it outright after a random while, until a run
 // ends by itself; returns that run and how many were killed.
@@ -152,4 +146,4 @@ TEST(CheckpointResume, CheckpointsOfOtherRunsAndDamagedOnesAreRefused) {
 }
 
 } // namespace
-} // namespace fondix::cli
+} // namespace fondix::cli::testing

@@ -10,14 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace fondix::cli {
+// In the helpers' namespace, which their tests use throughout.
+namespace fondix::cli::testing {
 namespace {
-
-using testing::Example;
-using testing::ReadFile;
-using testing::RunSolver;
-using testing::SolverRun;
-using testing::TestFolder;
 
 std::string Data(const std::string& name) {
     return std::string(FONDIX_CLI_TEST_DATA_DIR) + "/" + name;
@@ -207,4 +202,4 @@ TEST(FilePuzzles, ABadFileIsNamedWithTheLineAndColumnOfItsFault) {
 }
 
 } // namespace
-} // namespace fondix::cli
+} // namespace fondix::cli::testing

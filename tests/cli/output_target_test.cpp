@@ -9,14 +9,9 @@
 #include <sys/sysmacros.h>
 #include <thread>
 
-namespace fondix::cli {
+// In the helpers' namespace, which their tests use throughout.
+namespace fondix::cli::testing {
 namespace {
-
-using testing::ReadFile;
-using testing::RunSolver;
-using testing::SolverProcess;
-using testing::SolverRun;
-using testing::TestFolder;
 
 // Files in the folder other than those named: a temporary file left behind shows here.
 std::vector<std::string> Leftovers(const TestFolder& folder, const std::set<std::string>& known) {
@@ -183,4 +178,4 @@ TEST(WriteErrors, AFullDiskIsAFailureAndAClosedPipeIsNot) {
 }
 
 } // namespace
-} // namespace fondix::cli
+} // namespace fondix::cli::testing

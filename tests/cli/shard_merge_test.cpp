@@ -9,15 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace fondix::cli {
+// In the helpers' namespace, which their tests use throughout.
+namespace fondix::cli::testing {
 namespace {
-
-using testing::Example;
-using testing::ReadFile;
-using testing::RunSolver;
-using testing::SolverRun;
-using testing::TestFolder;
-using testing::WithoutTime;
 
 // Runs every shard of a run, then merges them; returns the merge's run.
 SolverRun ShardAndMerge(const TestFolder& folder, const std::vector<std::string>& puzzle,
@@ -182,4 +176,4 @@ TEST(ShardMerge, SolutionsCanOnlyBeMergedFromShardsThatKeptThem) {
 }
 
 } // namespace
-} // namespace fondix::cli
+} // namespace fondix::cli::testing
