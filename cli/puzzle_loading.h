@@ -1,7 +1,7 @@
 #pragma once
 
+#include "puzzle_description.h"
 #include "puzzle_run.h"
-#include "puzzle_spec.h"
 #include "solve_options.h"
 
 #include <atomic>

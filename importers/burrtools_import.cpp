@@ -5,7 +5,7 @@
 #include "gzip_inflate.h"
 #include "normalised_cells.h"
 #include "optional_cells.h"
-#include "puzzle_spec.h"
+#include "puzzle_description.h"
 #include "text_place.h"
 #include "voxel_layer.h"
 #include "whole_number.h"

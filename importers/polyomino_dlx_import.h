@@ -1,7 +1,7 @@
 #pragma once
 
 #include "finish_import.h"
-#include "puzzle_spec.h"
+#include "puzzle_description.h"
 #include "read_result.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "polyomino.h"
-#include "puzzle_spec.h"
+#include "puzzle_description.h"
 
 #include <cstdint>
 #include <string>

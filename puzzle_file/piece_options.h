@@ -2,7 +2,7 @@
 
 #include "copy_count.h"
 #include "keyword_line.h"
-#include "puzzle_spec.h"
+#include "puzzle_description.h"
 #include "read_result.h"
 
 #include <optional>

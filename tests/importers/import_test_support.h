@@ -1,6 +1,6 @@
 #pragma once
 
-#include "puzzle_spec.h"
+#include "puzzle_description.h"
 #include "read_result.h"
 
 #include <cstddef>

@@ -3,9 +3,9 @@
 
 #include "brute_force_tilings.h"
 #include "packing_search.h"
+#include "puzzle_builders.h"
 #include "puzzle_check.h"
 #include "solution_images.h"
-#include "spec_builders.h"
 
 #include <gtest/gtest.h>
 

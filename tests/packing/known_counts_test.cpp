@@ -1,9 +1,9 @@
 // Counts that are known independently: the built-in engine's, and published ones.
 
 #include "packing_search.h"
+#include "puzzle_builders.h"
 #include "puzzle_check.h"
 #include "puzzle_modes.h"
-#include "spec_builders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The compiled puzzle: shapes, the search's grid, the symmetry group and the restricted piece.
 
 #include "packing_model.h"
+#include "puzzle_builders.h"
 #include "puzzle_check.h"
-#include "spec_builders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A search cut into subtrees finds what the whole search finds, in the same order.
 
 #include "packing_search.h"
-#include "spec_builders.h"
+#include "puzzle_builders.h"
 
 #include <gtest/gtest.h>
 

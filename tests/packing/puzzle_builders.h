@@ -3,7 +3,7 @@
 // Puzzles for the tests, drawn as pictures.
 
 #include "piece_sets.h"
-#include "puzzle_spec.h"
+#include "puzzle_description.h"
 
 #include <string>
 #include <vector>
