@@ -1,6 +1,7 @@
 #include "check_command.h"
 
 #include "builtin_puzzles.h"
+#include "command_failure.h"
 #include "output_target.h"
 #include "puzzle_check.h"
 #include "puzzle_loading.h"
@@ -134,8 +135,7 @@ int RunCheckCommand(const SolveOptions& options) {
     } else {
         std::string error;
         if (!LoadPuzzleFile(options.puzzleFile, options.problem, puzzle, error)) {
-            std::fprintf(stderr, "fondix-solve: %s\n", error.c_str());
-            return 2;
+            return Fail(error, 2);
         }
         name = BaseName(options.puzzleFile);
     }
@@ -153,13 +153,11 @@ int RunExportCommand(const SolveOptions& options) {
     if (options.outputPath.empty()) {
         target.OpenStandardOutput();
     } else if (!target.Open(options.outputPath, error)) {
-        std::fprintf(stderr, "fondix-solve: %s\n", error.c_str());
-        return 1;
+        return Fail(error, 1);
     }
     target.Write(text);
     if (!target.Commit(error)) {
-        std::fprintf(stderr, "fondix-solve: %s\n", error.c_str());
-        return 1;
+        return Fail(error, 1);
     }
     return 0;
 }

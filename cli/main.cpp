@@ -2,6 +2,7 @@
 
 #include "check_command.h"
 #include "interrupt_signals.h"
+#include "merge_command.h"
 #include "output_target.h"
 #include "run_identity.h"
 #include "solve_command.h"

@@ -1,18 +1,8 @@
 #include "parallel_solver.h"
 
-#include <chrono>
+#include "elapsed_time.h"
 
 namespace fondix::cli {
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-} // namespace
 
 CParallelSolver::CParallelSolver(int puzzle, unsigned seed)
     : puzzle_(puzzle), seed_(seed), job_(std::make_unique<BuiltinJob>(puzzle, seed, 0)) {}

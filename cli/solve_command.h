@@ -8,7 +8,4 @@ namespace fondix::cli {
 // there is one; returns the process's exit status.
 int RunSolveCommand(const SolveOptions& options);
 
-// Combines the result files of every shard of a run into what the whole run prints.
-int RunMergeCommand(const SolveOptions& options);
-
 } // namespace fondix::cli
