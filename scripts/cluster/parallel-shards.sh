@@ -51,25 +51,12 @@ shards=${FONDIX_SHARDS:-8}
 retries=${FONDIX_RETRIES:-3}
 [[ $retries =~ ^[1-9][0-9]*$ ]] || die "FONDIX_RETRIES must be a positive number, not '$retries'"
 
-solve=${FONDIX_SOLVE:-}
-if [ -z "$solve" ]; then
-    solve=$(command -v fondix-solve || true)
-    [ -n "$solve" ] || solve=$(cd "$(dirname "$0")/../.." && pwd)/build/cli/fondix-solve
-fi
-[ -x "$solve" ] || solve=$(command -v "$solve" || true)
-[ -n "$solve" ] && [ -x "$solve" ] || die "no solver '${FONDIX_SOLVE:-fondix-solve}': build it or set FONDIX_SOLVE"
-solve=$(realpath "$solve")
-
+# shellcheck source=solver-command.sh
+. "$(dirname "$0")/solver-command.sh"
+find_solver
+check_seed "$puzzle" "${options[@]}"
 # Absolute paths, so that the command means the same on every machine.
-if [ -f "$puzzle" ]; then
-    puzzle=$(realpath "$puzzle")
-else
-    seeded=no
-    for o in "${options[@]}"; do
-        case $o in -s | --seed | --seed=* | -s[0-9]*) seeded=yes ;; esac
-    done
-    [ $seeded = yes ] || die "'$puzzle' is a built-in puzzle: give --seed N, so that every shard deals the pieces alike"
-fi
+[ ! -f "$puzzle" ] || puzzle=$(realpath "$puzzle")
 out=$(realpath -m "${FONDIX_OUT:-fondix-shards}")
 mkdir -p "$out"
 
@@ -84,8 +71,6 @@ fi
 
 # The command line for the shell that parallel starts, here or over ssh; {} is the shard.
 printf -v dir '%q' "$out"
-# shellcheck source=shard-options.sh
-. "$(dirname "$0")/shard-options.sh"
 shard_options "${options[@]}"
 printf -v command '%q ' "$solve" "$puzzle" --jobs 1 "${shard_options[@]}"
 command="mkdir -p $dir && $command--shard {}/$shards --result $dir/shard-{}-of-$shards.json"

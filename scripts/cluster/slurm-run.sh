@@ -30,28 +30,13 @@ die() {
 shards=$1
 shift
 [[ $shards =~ ^[1-9][0-9]*$ ]] || die "N must be a positive number, not '$shards'"
-if [ ! -f "$1" ]; then
-    seeded=no
-    for o in "${@:2}"; do
-        case $o in -s | --seed | --seed=* | -s[0-9]*) seeded=yes ;; esac
-    done
-    [ $seeded = yes ] || die "'$1' is a built-in puzzle: give --seed N, so that every shard deals the pieces alike"
-fi
-
-solve=${FONDIX_SOLVE:-}
-if [ -z "$solve" ]; then
-    solve=$(command -v fondix-solve || true)
-    [ -n "$solve" ] || solve=$(cd "$here/../.." && pwd)/build/cli/fondix-solve
-fi
-[ -x "$solve" ] || solve=$(command -v "$solve" || true)
-[ -n "$solve" ] && [ -x "$solve" ] || die "no solver '${FONDIX_SOLVE:-fondix-solve}': build it or set FONDIX_SOLVE"
+# shellcheck source=solver-command.sh
+. "$here/solver-command.sh"
+check_seed "$@"
+find_solver
 out=$(realpath -m "${FONDIX_OUT:-fondix-shards}")
 mkdir -p "$out/logs"
-solve=$(realpath "$solve")
 export FONDIX_SHARDS=$shards FONDIX_OUT=$out FONDIX_SOLVE=$solve
-
-# shellcheck source=shard-options.sh
-. "$here/shard-options.sh"
 shard_options "${@:2}" # -o is the merge's alone
 
 array=0-$((shards - 1))${FONDIX_AT_ONCE:+%$FONDIX_AT_ONCE}

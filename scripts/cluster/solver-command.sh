@@ -1,0 +1,49 @@
+# Sourced by the cluster scripts that start a run: the solver they run and the options it takes.
+# The sourcing script defines die MESSAGE.
+
+# Sets solve to the solver's absolute path: $FONDIX_SOLVE, else fondix-solve on the PATH, else
+# this checkout's build/cli/fondix-solve.
+find_solver() {
+    solve=${FONDIX_SOLVE:-}
+    if [ -z "$solve" ]; then
+        solve=$(command -v fondix-solve || true)
+        [ -n "$solve" ] || solve=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build/cli/fondix-solve
+    fi
+    [ -x "$solve" ] || solve=$(command -v "$solve" || true)
+    [ -n "$solve" ] && [ -x "$solve" ] || die "no solver '${FONDIX_SOLVE:-fondix-solve}': build it or set FONDIX_SOLVE"
+    solve=$(realpath "$solve")
+}
+
+# check_seed PUZZLE OPTIONS...: a built-in puzzle deals its pieces from the seed, so every shard
+# must be given the same one.
+check_seed() {
+    local puzzle=$1 o
+    shift
+    [ ! -f "$puzzle" ] || return 0
+    for o in "$@"; do
+        case $o in -s | --seed | --seed=* | -s[0-9]*) return 0 ;; esac
+    done
+    die "'$puzzle' is a built-in puzzle: give --seed N, so that every shard deals the pieces alike"
+}
+
+# shard_options OPTIONS...: sets the array shard_options to the options without -o FILE. A run's
+# options serve its shards and its merge alike, except -o: a shard keeps its solutions in its
+# result file, and only the merge writes them out.
+shard_options() {
+    shard_options=()
+    while [ $# -gt 0 ]; do
+        case $1 in
+        -o | --output) shift 2 || shift ;; # the option and its file
+        --output=* | -o?*) shift ;;
+        # Values of the other options, which could look like -o, stay with their option.
+        -j | -s | --jobs | --seed | --first | --solutions | --count | --problem | --checkpoint-every)
+            shard_options+=("${@:1:2}")
+            shift 2 || shift
+            ;;
+        *)
+            shard_options+=("$1")
+            shift
+            ;;
+        esac
+    done
+}
