@@ -7,24 +7,11 @@
 # is. The result files must come back by parallel's --return, and the merge must equal a single
 # run. Needs openssh-server and rsync (scripts/setup-deps.sh --cluster).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-
-if [ "$(id -u)" -ne 0 ]; then
-    echo "parallel_ssh_test: SKIP: starting sshd in a mount namespace of its own needs root"
-    exit 0
-fi
-
-fail() {
-    echo "parallel_ssh_test: FAILED: $*" >&2
-    exit 1
-}
-ok() { echo "  ok  $*"; }
-
-solve=$(realpath "${FONDIX_SOLVE:-$root/build/cli/fondix-solve}")
-[ -x "$solve" ] || fail "no solver at $solve: build it first"
-for c in parallel rsync ssh ssh-keygen unshare /usr/sbin/sshd; do
-    command -v $c >/dev/null || fail "$c is missing: install it with scripts/setup-deps.sh --cluster"
-done
+test_name=parallel_ssh_test
+# shellcheck source=test_support.sh
+. "$(dirname "$0")/test_support.sh"
+need_root "starting sshd in a mount namespace of its own"
+need_commands parallel rsync ssh ssh-keygen unshare /usr/sbin/sshd
 
 tmp=$(mktemp -d /tmp/fondix-ssh.XXXXXX)
 chmod 755 "$tmp"

@@ -4,18 +4,11 @@
 # merged summary (but its time) and solutions must be those of a single run.
 # The solver is $FONDIX_SOLVE, or build/cli/fondix-solve of this checkout.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-solve=$(realpath "${FONDIX_SOLVE:-$root/build/cli/fondix-solve}")
+test_name=parallel_test
+# shellcheck source=test_support.sh
+. "$(dirname "$0")/test_support.sh"
+need_commands parallel
 shards_script=$root/scripts/cluster/parallel-shards.sh
-
-fail() {
-    echo "parallel_test: FAILED: $*" >&2
-    exit 1
-}
-ok() { echo "  ok  $*"; }
-
-[ -x "$solve" ] || fail "no solver at $solve: build it first"
-command -v parallel >/dev/null || fail "GNU parallel is not installed (scripts/setup-deps.sh)"
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

@@ -7,24 +7,11 @@
 # Needs the Debian packages slurmctld, slurmd, slurm-client and munge
 # (scripts/setup-deps.sh --cluster). The solver is $FONDIX_SOLVE, or build/cli/fondix-solve.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-
-if [ "$(id -u)" -ne 0 ]; then
-    echo "slurm_test: SKIP: starting munged, slurmctld and slurmd needs root"
-    exit 0
-fi
-
-fail() {
-    echo "slurm_test: FAILED: $*" >&2
-    exit 1
-}
-ok() { echo "  ok  $*"; }
-
-solve=$(realpath "${FONDIX_SOLVE:-$root/build/cli/fondix-solve}")
-[ -x "$solve" ] || fail "no solver at $solve: build it first"
-for c in munged mungekey slurmctld slurmd sbatch squeue scontrol scancel; do
-    command -v $c >/dev/null || fail "$c is missing: install Slurm with scripts/setup-deps.sh --cluster"
-done
+test_name=slurm_test
+# shellcheck source=test_support.sh
+. "$(dirname "$0")/test_support.sh"
+need_root "starting munged, slurmctld and slurmd"
+need_commands munged mungekey slurmctld slurmd sbatch squeue scontrol scancel
 # Nothing of a Slurm job this test might run in may reach the test's own jobs.
 unset $(compgen -v SLURM_) $(compgen -v SBATCH_) 2>/dev/null || true
 
