@@ -3,6 +3,7 @@
 #include "builtin_puzzles.h"
 #include "command_failure.h"
 #include "output_target.h"
+#include "piece_options.h"
 #include "puzzle_check.h"
 #include "puzzle_loading.h"
 #include "puzzle_modes.h"
@@ -32,18 +33,6 @@ const char* TurnName(packing::PlaneTurn turn) {
         return "mirror on the diagonal";
     case packing::PlaneTurn::MirrorAnti:
         return "mirror on the other diagonal";
-    }
-    return "?";
-}
-
-const char* MotionName(packing::PieceMotion motion) {
-    switch (motion) {
-    case packing::PieceMotion::Free:
-        return "free";
-    case packing::PieceMotion::OneSided:
-        return "one-sided";
-    case packing::PieceMotion::Fixed:
-        return "fixed";
     }
     return "?";
 }
@@ -93,10 +82,11 @@ std::string PuzzleReport(const std::string& name, const packing::PackingModel& m
     for (int k = 0; k < model.KindCount(); ++k) {
         const packing::PieceSpec& piece = puzzle.pieces[k];
         const int size = static_cast<int>(piece.cells.size());
+        const std::string motion(puzzle_file::MotionWord(piece.motion));
         char line[256];
         std::snprintf(line, sizeof line, "  %-*s %2d cells  %-16s %-9s %d orientation%s\n",
                       static_cast<int>(nameWidth), piece.name.c_str(), size, Copies(piece).c_str(),
-                      MotionName(piece.motion), static_cast<int>(model.Kind(k).orientations.size()),
+                      motion.c_str(), static_cast<int>(model.Kind(k).orientations.size()),
                       model.Kind(k).orientations.size() == 1 ? "" : "s");
         out += line;
         least += static_cast<long long>(size) * piece.minCopies;
