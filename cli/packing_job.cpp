@@ -147,6 +147,7 @@ void PackingJob::Split() {
         splitter->EnumeratePrefixes(
             depth, [&](const packing::SubtreePrefix& p) { prefixes.push_back(p); });
         prefixes_ = std::move(prefixes);
+        estimates_.clear(); // they were the level above's
         splitDepth_ = depth;
         splitTrials_ = splitter->Counts().trials;
         counts_ = {};
@@ -160,11 +161,10 @@ void PackingJob::Split() {
         }
         previous = prefixes_.size();
     }
-    estimates_.clear();
 }
 
+// The estimates made here are kept for the deal to shards, if the split ends at this level.
 bool PackingJob::LongerThan(double trials) {
-    estimates_.clear();
     const std::vector<double>& estimates = TaskEstimates();
     return std::accumulate(estimates.begin(), estimates.end(), 0.0) > trials;
 }
@@ -203,7 +203,7 @@ bool PackingJob::Merge(std::size_t /*task*/, const TaskOutcome& outcome) {
 }
 
 const std::vector<double>& PackingJob::TaskEstimates() {
-    if (estimates_.size() != prefixes_.size()) {
+    if (estimates_.empty() && !prefixes_.empty()) {
         auto estimator = packing::PackingSearch::Create(model_);
         estimates_.clear();
         // Many tasks need fewer descents each: more would hardly sharpen estimates that are
