@@ -13,7 +13,7 @@ void ParallelSolve(benchmark::State& state) {
     const int jobs = static_cast<int>(state.range(1));
     int solutions = 0;
     for (auto _ : state) {
-        fondix::cli::CParallelSolver solver(mode, 1);
+        fondix::run::CParallelSolver solver(mode, 1);
         solver.Solve(jobs, 0);
         solutions = solver.Result().SolutionCount;
     }

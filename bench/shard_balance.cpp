@@ -16,18 +16,18 @@
 #include <thread>
 
 using namespace fondix;
-using namespace fondix::cli;
+using namespace fondix::run;
 
 namespace {
 
 // Every task's trials, searched on all cores.
-class TrialRecorder : public PackingJob {
+class TrialRecorder : public run::PackingJob {
 public:
-    using PackingJob::PackingJob;
+    using run::PackingJob::PackingJob;
     std::vector<std::uint64_t> Trials;
-    bool Merge(std::size_t task, const TaskOutcome& outcome) override {
+    bool Merge(std::size_t task, const run::TaskOutcome& outcome) override {
         Trials[task] = outcome.trials;
-        return PackingJob::Merge(task, outcome);
+        return run::PackingJob::Merge(task, outcome);
     }
 };
 
@@ -55,14 +55,14 @@ int main(int argc, char** argv) {
                 "actual spread");
     for (int a = 2; a < argc; ++a) {
         const int shards = std::stoi(argv[a]);
-        PackingJobSettings settings;
+        run::PackingJobSettings settings;
         if (const char* probes = std::getenv("FONDIX_BALANCE_PROBES")) {
             settings.probes = std::atoi(probes);
         }
         TrialRecorder job(model, settings, {});
-        job.SetTargetTasks(SplitTarget(shards), FineSplitTarget(shards));
+        job.SetTargetTasks(run::SplitTarget(shards), run::FineSplitTarget(shards));
         job.Split();
-        const ShardPlan plan = DealTasks(job.TaskEstimates(), shards);
+        const run::ShardPlan plan = run::DealTasks(job.TaskEstimates(), shards);
         std::vector<std::uint64_t>& trials = trialsByTarget[job.TaskCount()];
         if (const char* known = std::getenv("FONDIX_BALANCE_TRIALS"); known && trials.empty()) {
             // The trials of an earlier run of the same split, to try estimators quickly.
@@ -81,9 +81,9 @@ int main(int argc, char** argv) {
         }
         if (trials.empty()) {
             job.Trials.assign(job.TaskCount(), 0);
-            RunSettings settings;
+            run::RunSettings settings;
             settings.jobs = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-            RunSubtrees(job, settings);
+            run::RunSubtrees(job, settings);
             trials = job.Trials;
         }
         std::vector<double> actual;

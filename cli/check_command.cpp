@@ -5,7 +5,7 @@
 #include "output_target.h"
 #include "piece_options.h"
 #include "puzzle_check.h"
-#include "puzzle_loading.h"
+#include "puzzle_choice.h"
 #include "puzzle_modes.h"
 #include "puzzle_writer.h"
 
@@ -124,10 +124,10 @@ int RunCheckCommand(const SolveOptions& options) {
         name = GetPuzzleMode(options.puzzle).name;
     } else {
         std::string error;
-        if (!LoadPuzzleFile(options.puzzleFile, options.problem, puzzle, error)) {
+        if (!run::LoadPuzzleFile(options.puzzleFile, options.problem, puzzle, error)) {
             return Fail(error, 2);
         }
-        name = BaseName(options.puzzleFile);
+        name = run::BaseName(options.puzzleFile);
     }
     const packing::PackingModel model(puzzle);
     std::fputs(PuzzleReport(name, model).c_str(), stdout);
@@ -138,7 +138,7 @@ int RunCheckCommand(const SolveOptions& options) {
 int RunExportCommand(const SolveOptions& options) {
     const std::string text =
         puzzle_file::WritePuzzleText(puzzle_file::BuiltinPuzzleSpec(options.exportBuiltin));
-    OutputTarget target;
+    run::OutputTarget target;
     std::string error;
     if (options.outputPath.empty()) {
         target.OpenStandardOutput();

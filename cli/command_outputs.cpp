@@ -2,14 +2,14 @@
 
 namespace fondix::cli {
 
-bool CommandOutputs::Open(const SolveOptions& options, PuzzleRun& run, std::string& error) {
-    if (options.format == SolutionFormat::None) {
+bool CommandOutputs::Open(const SolveOptions& options, run::PuzzleRun& run, std::string& error) {
+    if (options.format == run::SolutionFormat::None) {
         return true;
     }
     if (options.outputPath.empty()) {
         target.OpenStandardOutput();
         // Machine-readable output stays clean: the summary goes to standard error then.
-        if (options.format != SolutionFormat::Text) {
+        if (options.format != run::SolutionFormat::Text) {
             summary = stderr;
         }
     } else if (!target.Open(options.outputPath, error, !options.checkpointPath.empty())) {

@@ -13,13 +13,13 @@ namespace fondix::cli {
 
 // Where a command's solutions and summary go.
 struct CommandOutputs {
-    OutputTarget target;
-    std::optional<SolutionWriter> writer;
+    run::OutputTarget target;
+    std::optional<run::SolutionWriter> writer;
     FILE* summary = stdout;
 
     // Opens the solutions' target when the options ask for solutions, and gives the run its
     // writer.
-    bool Open(const SolveOptions& options, PuzzleRun& run, std::string& error);
+    bool Open(const SolveOptions& options, run::PuzzleRun& run, std::string& error);
     // Ends the solutions and puts their file in place; a failure leaves nothing behind.
     bool Finish(std::string& error);
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 using namespace fondix::cli;
+namespace run = fondix::run;
 
 namespace {
 
@@ -29,7 +30,7 @@ int Run(int argc, char** argv) {
         return 0;
     }
     if (options.version) {
-        std::printf("%s\n", ProgramVersion().c_str());
+        std::printf("%s\n", run::ProgramVersion().c_str());
         return 0;
     }
     if (options.list) {
@@ -39,7 +40,7 @@ int Run(int argc, char** argv) {
     if (options.exportBuiltin >= 0) {
         return RunExportCommand(options);
     }
-    InstallInterruptHandlers();
+    run::InstallInterruptHandlers();
     if (options.merge) {
         return RunMergeCommand(options);
     }
@@ -54,7 +55,7 @@ int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
     const int status = Run(argc, argv);
     // Whatever went to standard output must have arrived: a full disk is a failure.
-    if (!FinishStandardOutput()) {
+    if (!run::FinishStandardOutput()) {
         return status == 0 ? 1 : status;
     }
     return status;

@@ -3,7 +3,7 @@
 #include "command_failure.h"
 #include "command_outputs.h"
 #include "elapsed_time.h"
-#include "puzzle_loading.h"
+#include "puzzle_choice.h"
 #include "puzzle_reader.h"
 #include "shard_plan.h"
 #include "shard_result_file.h"
@@ -13,18 +13,18 @@
 namespace fondix::cli {
 
 int RunMergeCommand(const SolveOptions& options) {
-    const auto start = Clock::now();
+    const auto start = run::Clock::now();
     // Read every file; the same shard may come twice only with the same work. Every problem
     // found is said before the merge gives up.
-    std::map<int, ShardResult> shards;
+    std::map<int, run::ShardResult> shards;
     std::map<int, std::string> fileOf;
-    RunIdentity reference;
+    run::RunIdentity reference;
     std::string referenceFile;
     std::vector<std::string> problems;
     for (const std::string& file : options.mergeFiles) {
-        ShardResult result;
+        run::ShardResult result;
         std::string error;
-        if (!ReadShardResult(file, result, error)) {
+        if (!run::ReadShardResult(file, result, error)) {
             problems.push_back(error);
             continue;
         }
@@ -33,7 +33,7 @@ int RunMergeCommand(const SolveOptions& options) {
             referenceFile = file;
         } else {
             const std::string difference =
-                IdentityDifference(reference, result.identity, /*ignoreShard=*/true);
+                run::IdentityDifference(reference, result.identity, /*ignoreShard=*/true);
             if (!difference.empty()) {
                 problems.push_back(file + ": not a shard of the same run as " + referenceFile +
                                    " (" + difference + ")");
@@ -79,9 +79,9 @@ int RunMergeCommand(const SolveOptions& options) {
     // The run again, from the puzzle the files describe: the same tasks, merged in order.
     SolveOptions runOptions = options;
     runOptions.shards = reference.shards;
-    std::unique_ptr<PuzzleRun> run;
+    std::unique_ptr<run::PuzzleRun> run;
     const std::string& text = shards.begin()->second.puzzleText;
-    if (Hex64(Fnv1a64(text)) != reference.puzzleHash) {
+    if (run::Hex64(run::Fnv1a64(text)) != reference.puzzleHash) {
         return Fail(referenceFile + ": damaged: its puzzle does not match its identity", 1);
     }
     if (reference.engine == "built-in") {
@@ -92,7 +92,7 @@ int RunMergeCommand(const SolveOptions& options) {
         }
         runOptions.puzzle = FindPuzzle(reference.puzzleName);
         runOptions.seed = static_cast<unsigned>(reference.seed);
-        if (runOptions.puzzle < 0 || runOptions.count == CountKind::All) {
+        if (runOptions.puzzle < 0 || runOptions.count == run::CountKind::All) {
             return Fail("the shards are of the built-in puzzle '" + reference.puzzleName +
                             "' counted by the built-in engine, which counts distinct solutions",
                         1);
@@ -107,32 +107,32 @@ int RunMergeCommand(const SolveOptions& options) {
         }
         // The count follows the solutions the shards kept, when they kept any.
         if (reference.kept == "all") {
-            runOptions.count = CountKind::All;
+            runOptions.count = run::CountKind::All;
         } else if (reference.kept == "distinct") {
-            if (options.count == CountKind::All) {
+            if (options.count == run::CountKind::All) {
                 return Fail("the shards kept one solution of each class (--count distinct): "
                             "they cannot give every filling",
                             1);
             }
-            runOptions.count = CountKind::Distinct;
-        } else if (options.format != SolutionFormat::None || options.first > 0) {
+            runOptions.count = run::CountKind::Distinct;
+        } else if (options.format != run::SolutionFormat::None || options.first > 0) {
             return Fail("the shards were run without --solutions: run them with --solutions "
                         "to merge or stop at solutions",
                         1);
         }
-        run = MakePackingRun(*read.puzzle, reference.puzzleName, runOptions, nullptr,
-                             reference.kept != "none");
+        run = run::MakePackingRun(*read.puzzle, reference.puzzleName,
+                                  PackingRequest(runOptions, reference.kept != "none"), nullptr);
     }
     run->Split(reference.shards);
-    RunIdentity here = run->Identity();
+    run::RunIdentity here = run->Identity();
     here.shards = reference.shards;
-    const std::string difference = IdentityDifference(here, reference, /*ignoreShard=*/true);
+    const std::string difference = run::IdentityDifference(here, reference, /*ignoreShard=*/true);
     if (!difference.empty()) {
         return Fail("the shards cannot be merged by this program (" + difference + ")", 1);
     }
     // Each shard must hold exactly its share of the tasks: together every task once.
-    const ShardPlan plan = DealTasks(run->TaskEstimates(), reference.shards);
-    std::vector<const TaskOutcome*> outcomes(run->Job().TaskCount(), nullptr);
+    const run::ShardPlan plan = run::DealTasks(run->TaskEstimates(), reference.shards);
+    std::vector<const run::TaskOutcome*> outcomes(run->Job().TaskCount(), nullptr);
     for (const auto& [shard, result] : shards) {
         std::vector<std::size_t> held;
         for (const auto& [task, outcome] : result.tasks) {
@@ -152,23 +152,23 @@ int RunMergeCommand(const SolveOptions& options) {
     if (!outputs.Open(options, *run, error)) {
         return Fail(error, 1);
     }
-    RunSettings settings;
+    run::RunSettings settings;
     settings.jobs = 1;
     settings.isKnown = [&](std::size_t task, std::uint64_t& trials) {
         trials = outcomes[task]->trials;
         return true;
     };
-    settings.loadKnown = [&](std::size_t task, TaskOutcome& outcome) {
+    settings.loadKnown = [&](std::size_t task, run::TaskOutcome& outcome) {
         outcome = *outcomes[task];
         return true;
     };
-    RunSubtrees(run->Job(), settings);
+    run::RunSubtrees(run->Job(), settings);
     run->Finish();
     if (!outputs.Finish(error)) {
         return Fail(error, 1);
     }
     // The time of the work: every shard's, plus this merge.
-    double seconds = SecondsSince(start);
+    double seconds = run::SecondsSince(start);
     for (const auto& [shard, result] : shards) {
         seconds += static_cast<double>(result.microseconds) / 1e6;
     }

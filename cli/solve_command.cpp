@@ -6,7 +6,7 @@
 #include "elapsed_time.h"
 #include "interrupt_signals.h"
 #include "progress_meter.h"
-#include "puzzle_loading.h"
+#include "puzzle_choice.h"
 #include "shard_plan.h"
 #include "shard_result_file.h"
 
@@ -34,8 +34,8 @@ int Jobs(const SolveOptions& options) {
 // The progress bar on a terminal and the JSON lines for schedulers.
 class ProgressReport {
 public:
-    ProgressReport(const SolveOptions& options, const PuzzleRun& run)
-        : run_(run), json_(options.progressJson), start_(Clock::now()) {
+    ProgressReport(const SolveOptions& options, const run::PuzzleRun& run)
+        : run_(run), json_(options.progressJson), start_(run::Clock::now()) {
         if (options.progress && isatty(STDERR_FILENO)) {
             meter_.emplace(stderr);
         }
@@ -54,15 +54,15 @@ public:
             meter_->Update(fraction, trials);
         }
         const bool final = fraction >= 1 && !wroteFinal_;
-        if (json_ && (final || (fraction < 1 && SecondsSince(lastJson_) >= TickSeconds))) {
+        if (json_ && (final || (fraction < 1 && run::SecondsSince(lastJson_) >= TickSeconds))) {
             wroteFinal_ = wroteFinal_ || final;
             WriteJson();
         }
     }
 
     void WriteJson() {
-        lastJson_ = Clock::now();
-        const double elapsed = SecondsSince(start_);
+        lastJson_ = run::Clock::now();
+        const double elapsed = run::SecondsSince(start_);
         const double left = SecondsLeft(lastFraction_, startFraction_, elapsed);
         const nlohmann::json line = {
             {"fraction", std::round(lastFraction_ * 1e6) / 1e6},
@@ -78,11 +78,11 @@ public:
     }
 
 private:
-    const PuzzleRun& run_;
+    const run::PuzzleRun& run_;
     bool json_;
     std::optional<ProgressMeter> meter_;
-    Clock::time_point start_;
-    Clock::time_point lastJson_ = Clock::now() - std::chrono::hours(1);
+    run::Clock::time_point start_;
+    run::Clock::time_point lastJson_ = run::Clock::now() - std::chrono::hours(1);
     bool started_ = false;
     bool wroteFinal_ = false;
     double startFraction_ = 0;
@@ -90,8 +90,8 @@ private:
     std::uint64_t lastTrials_ = 0;
 };
 
-std::string DefaultResultPath(const PuzzleRun& run, int shard, int shards) {
-    std::string base = BaseName(run.PuzzleName());
+std::string DefaultResultPath(const run::PuzzleRun& run, int shard, int shards) {
+    std::string base = run::BaseName(run.PuzzleName());
     const std::size_t dot = base.rfind('.');
     if (dot != std::string::npos && dot > 0) {
         base.resize(dot);
@@ -112,36 +112,37 @@ std::string StatsLines(int jobs, double splitSeconds, double searchSeconds) {
 } // namespace
 
 int RunSolveCommand(const SolveOptions& options) {
-    const auto start = Clock::now();
+    const auto start = run::Clock::now();
     const unsigned seed = options.seed ? *options.seed : static_cast<unsigned>(std::time(nullptr));
     const int jobs = Jobs(options);
     const bool sharded = options.shards > 0;
     std::string error;
-    std::unique_ptr<PuzzleRun> run = MakePuzzleRun(options, seed, &InterruptRequested(), error);
+    std::unique_ptr<run::PuzzleRun> run =
+        MakePuzzleRun(options, seed, &run::InterruptRequested(), error);
     if (!run) {
         return Fail(error, 2);
     }
     run->Split(options.shards);
-    RunIdentity identity = run->Identity();
+    run::RunIdentity identity = run->Identity();
     identity.shards = std::max(1, options.shards);
     identity.shard = std::max(1, options.shard);
-    const double splitSeconds = SecondsSince(start);
+    const double splitSeconds = run::SecondsSince(start);
 
-    RunSettings settings;
+    run::RunSettings settings;
     settings.jobs = jobs;
-    settings.interrupt = &InterruptRequested();
+    settings.interrupt = &run::InterruptRequested();
     // A shard's trials are its tasks' only: the first levels count once, in the merge.
     settings.baseTrials = sharded ? 0 : run->BaseTrials();
     settings.mergePromptly = options.first > 0;
-    if (options.format != SolutionFormat::None && !sharded) {
+    if (options.format != run::SolutionFormat::None && !sharded) {
         settings.lookahead = 64 * static_cast<std::size_t>(jobs);
     }
     if (sharded) {
-        const ShardPlan plan = DealTasks(run->TaskEstimates(), options.shards);
+        const run::ShardPlan plan = run::DealTasks(run->TaskEstimates(), options.shards);
         settings.tasks = plan.tasks[options.shard - 1];
     }
 
-    CheckpointJournal journal;
+    run::CheckpointJournal journal;
     const bool checkpointed = !options.checkpointPath.empty();
     if (checkpointed) {
         if (!journal.Open(options.checkpointPath, identity, error)) {
@@ -161,14 +162,14 @@ int RunSolveCommand(const SolveOptions& options) {
             trials = journal.FinishedTrials(task);
             return journal.IsFinished(task);
         };
-        settings.loadKnown = [&](std::size_t task, TaskOutcome& outcome) {
+        settings.loadKnown = [&](std::size_t task, run::TaskOutcome& outcome) {
             return journal.Load(task, outcome, error);
         };
     }
     // A shard keeps its tasks' outcomes for its result file.
-    std::map<std::size_t, TaskOutcome> shardOutcomes;
+    std::map<std::size_t, run::TaskOutcome> shardOutcomes;
     if (checkpointed || sharded) {
-        settings.onFinished = [&](std::size_t task, const TaskOutcome& outcome) {
+        settings.onFinished = [&](std::size_t task, const run::TaskOutcome& outcome) {
             if (checkpointed) {
                 journal.Record(task, outcome);
             }
@@ -198,8 +199,8 @@ int RunSolveCommand(const SolveOptions& options) {
         };
     }
 
-    const auto searchStart = Clock::now();
-    const RunSummary ran = RunSubtrees(run->Job(), settings);
+    const auto searchStart = run::Clock::now();
+    const run::RunSummary ran = run::RunSubtrees(run->Job(), settings);
     if (checkpointed && checkpointError.empty()) {
         journal.Flush(checkpointError);
     }
@@ -217,7 +218,7 @@ int RunSolveCommand(const SolveOptions& options) {
         } else {
             std::fprintf(stderr, "fondix-solve: interrupted\n");
         }
-        return InterruptExitStatus();
+        return run::InterruptExitStatus();
     }
     if (ran.knownFailed) {
         outputs.target.Abandon();
@@ -227,17 +228,17 @@ int RunSolveCommand(const SolveOptions& options) {
     if (!outputs.Finish(error)) {
         return Fail(error, 1);
     }
-    const double searchSeconds = SecondsSince(searchStart);
-    const double seconds = SecondsSince(start);
+    const double searchSeconds = run::SecondsSince(searchStart);
+    const double seconds = run::SecondsSince(start);
 
     if (sharded) {
-        ShardResult result;
+        run::ShardResult result;
         result.identity = identity;
         result.puzzleText = run->PuzzleText();
         result.microseconds = static_cast<std::uint64_t>(seconds * 1e6);
         std::uint64_t trials = 0;
         for (const std::size_t task : *settings.tasks) {
-            TaskOutcome outcome;
+            run::TaskOutcome outcome;
             if (checkpointed) {
                 if (!journal.Load(task, outcome, error)) {
                     return Fail(error, 1);
@@ -251,7 +252,7 @@ int RunSolveCommand(const SolveOptions& options) {
         const std::string path = options.resultPath.empty()
                                      ? DefaultResultPath(*run, options.shard, options.shards)
                                      : options.resultPath;
-        if (!WriteShardResult(path, result, error)) {
+        if (!run::WriteShardResult(path, result, error)) {
             return Fail(error, 1);
         }
         std::printf("shard      %d of %d: %zu of %zu tasks\n"

@@ -207,19 +207,19 @@ ParseResult ParseSolveOptions(const std::vector<std::string>& args) {
             options.seed = *seed;
         } else if (name == "--count") {
             if (value == "distinct") {
-                options.count = CountKind::Distinct;
+                options.count = run::CountKind::Distinct;
             } else if (value == "all") {
-                options.count = CountKind::All;
+                options.count = run::CountKind::All;
             } else {
                 return fail("unknown count '" + value + "': expected distinct or all");
             }
         } else if (name == "--solutions") {
             if (value == "text") {
-                options.format = SolutionFormat::Text;
+                options.format = run::SolutionFormat::Text;
             } else if (value == "json") {
-                options.format = SolutionFormat::Json;
+                options.format = run::SolutionFormat::Json;
             } else if (value == "svg") {
-                options.format = SolutionFormat::Svg;
+                options.format = run::SolutionFormat::Svg;
             } else {
                 return fail("unknown solution format '" + value + "': expected text, json or svg");
             }
@@ -298,7 +298,7 @@ ParseResult ParseSolveOptions(const std::vector<std::string>& args) {
             options.puzzleFile = operands[0];
         }
     }
-    if (!options.outputPath.empty() && options.format == SolutionFormat::None) {
+    if (!options.outputPath.empty() && options.format == run::SolutionFormat::None) {
         return fail("--output needs --solutions text, json or svg");
     }
     if (options.shard > 0 || options.shards > 0) {

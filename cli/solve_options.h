@@ -1,5 +1,6 @@
 #pragma once
 
+#include "count_kind.h"
 #include "solution_writer.h"
 
 #include <cstdint>
@@ -8,12 +9,6 @@
 #include <vector>
 
 namespace fondix::cli {
-
-// Which count a run reports first, and which solutions it writes.
-enum class CountKind {
-    Distinct, // one solution per class of turns and mirror images
-    All,      // every filling
-};
 
 struct SolveOptions {
     // --- The puzzle ---
@@ -25,7 +20,7 @@ struct SolveOptions {
     std::optional<unsigned> seed;
     int jobs = 0;            // worker threads; 0: one per core
     std::uint64_t first = 0; // stop after this many solutions; 0: find them all
-    CountKind count = CountKind::Distinct;
+    run::CountKind count = run::CountKind::Distinct;
     int shards = 0; // 0: the whole run; otherwise the run's division into N shards
     int shard = 0;  // which one of them, 1 to N
     std::string checkpointPath;
@@ -33,7 +28,7 @@ struct SolveOptions {
     std::string resultPath;       // a shard's result file
 
     // --- Output ---
-    SolutionFormat format = SolutionFormat::None;
+    run::SolutionFormat format = run::SolutionFormat::None;
     std::string outputPath; // empty: standard output
     bool stats = false;     // the trials and times of every phase
     bool progress = true;   // only shown when stderr is a terminal

@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-layers=(engine packing puzzle_file importers cli res platform display shell ui app)
+layers=(engine packing puzzle_file importers run cli res platform display shell ui app)
 
 declare -A rank
 for i in "${!layers[@]}"; do

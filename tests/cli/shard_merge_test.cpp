@@ -109,7 +109,7 @@ TEST(ShardMerge, RefusesAnythingButOneRunsShardsEachOnce) {
     nlohmann::json changed = nlohmann::json::parse(ReadFile(three[1]));
     changed.erase("checksum");
     changed["tasks"][0]["trials"] = changed["tasks"][0]["trials"].get<std::uint64_t>() + 1;
-    changed["checksum"] = Hex64(Fnv1a64(changed.dump()));
+    changed["checksum"] = run::Hex64(run::Fnv1a64(changed.dump()));
     const std::string forged = folder / "forged.json";
     std::ofstream(forged) << changed.dump();
     const std::string empty = folder / "empty.json";

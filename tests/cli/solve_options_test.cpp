@@ -23,7 +23,7 @@ TEST(ParseSolveOptions, AcceptedCommandLines) {
     ASSERT_TRUE(parsed.options) << parsed.error;
     EXPECT_EQ(parsed.options->puzzle, 3);
     EXPECT_EQ(parsed.options->seed, 42u);
-    EXPECT_EQ(parsed.options->format, SolutionFormat::Json);
+    EXPECT_EQ(parsed.options->format, run::SolutionFormat::Json);
     EXPECT_EQ(parsed.options->outputPath, "x.jsonl");
     EXPECT_FALSE(parsed.options->progress);
     EXPECT_EQ(parsed.options->jobs, 3);
@@ -38,7 +38,7 @@ TEST(ParseSolveOptions, AcceptedCommandLines) {
     EXPECT_EQ(parsed.options->seed, 5u);
     EXPECT_EQ(parsed.options->puzzle, -1);
     EXPECT_EQ(parsed.options->puzzleFile, "pieces.fdx");
-    EXPECT_EQ(parsed.options->count, CountKind::All);
+    EXPECT_EQ(parsed.options->count, run::CountKind::All);
     EXPECT_EQ(parsed.options->shard, 3);
     EXPECT_EQ(parsed.options->shards, 8);
     EXPECT_EQ(parsed.options->checkpointPath, "c");

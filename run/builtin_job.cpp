@@ -1,0 +1,137 @@
+#include "builtin_job.h"
+
+#include "subtree_weights.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace fondix::run {
+
+namespace {
+
+struct Task {
+    SearchPrefix prefix;
+    int trialsBefore = 0; // the run's TrialCount right after the prefix's last piece
+};
+
+} // namespace
+
+// Enumerates the first levels and records a task for every node at the split depth; afterwards
+// it merges the workers' boards and holds the result.
+class BuiltinJob::Splitter : public CFondixEngine {
+public:
+    std::vector<Task> Tasks;
+    static constexpr std::size_t ExpectedTasks = 8192;
+
+protected:
+    void OnSplitPoint() override { Tasks.push_back({CurrentPrefix(), TrialCount}); }
+};
+
+// An engine searching subtrees with the splitter's tables, keeping every complete board.
+class BuiltinJob::Worker : public TaskWorker, public CFondixEngine {
+public:
+    // No solution store: the boards go to the merge.
+    explicit Worker(const BuiltinJob& job) : CFondixEngine(0), job_(job) {
+        PrepareRun(job.puzzle_, job.seed_);
+        ShareTables(*job.splitter_);
+    }
+
+    bool Run(std::size_t task, TaskOutcome& outcome) override {
+        current_ = &outcome;
+        TrialCount = 0; // only differences are used; far from the counter's limit
+        RunSubtree(job_.splitter_->Tasks[task].prefix);
+        outcome.trials = static_cast<std::uint64_t>(TrialCount);
+        return true; // a subtree of a built-in puzzle takes milliseconds: it is never cut short
+    }
+
+protected:
+    bool OnCompleteBoard() override {
+        current_->AddRecord(Board, static_cast<std::size_t>(BoardSize),
+                            static_cast<std::uint64_t>(TrialCount));
+        return false; // judged later, in search order
+    }
+
+private:
+    const BuiltinJob& job_;
+    TaskOutcome* current_ = nullptr;
+};
+
+BuiltinJob::BuiltinJob(int puzzle, unsigned seed, int firstN)
+    : splitter_(std::make_unique<Splitter>()), puzzle_(puzzle), seed_(seed), firstN_(firstN) {
+    splitter_->PrepareRun(puzzle, seed);
+}
+
+BuiltinJob::~BuiltinJob() = default;
+
+void BuiltinJob::Split() {
+    Splitter& merged = *splitter_;
+    merged.BuildTables();
+    tableTrials_ = merged.TrialCount;
+    merged.SplitDepth = std::min(SplitDepth, merged.PieceCount - 1);
+    // Room for the tasks of every built-in puzzle at once: pages never written cost nothing,
+    // while growing the list step by step writes most of it twice.
+    merged.Tasks.reserve(Splitter::ExpectedTasks);
+    merged.RunSearch();
+    splitTrials_ = merged.TrialCount;
+}
+
+std::size_t BuiltinJob::TaskCount() const {
+    return splitter_->Tasks.size();
+}
+
+std::unique_ptr<TaskWorker> BuiltinJob::MakeWorker() {
+    return std::make_unique<Worker>(*this);
+}
+
+bool BuiltinJob::Merge(std::size_t task, const TaskOutcome& outcome) {
+    Splitter& merged = *splitter_;
+    const Task& source = merged.Tasks[task];
+    for (std::size_t b = 0; b < outcome.RecordCount(); ++b) {
+        std::size_t size = 0;
+        const std::uint8_t* board = outcome.Record(b, size);
+        if (size != static_cast<std::size_t>(merged.BoardSize)) {
+            continue; // not a board of this puzzle
+        }
+        std::memcpy(merged.Board, board, size);
+        merged.AllowedAnchorCursor = source.prefix.anchorCursor;
+        if (merged.RecordCompleteBoard() && firstN_ > 0 && merged.SolutionCount >= firstN_) {
+            // The count a single thread shows when it stops at this solution.
+            const long long trials = source.trialsBefore + searchTrials_ +
+                                     static_cast<long long>(outcome.recordTrials[b]);
+            merged.TrialCount = static_cast<int>(std::min<long long>(trials, INT32_MAX));
+            stoppedEarly_ = true;
+            return false;
+        }
+    }
+    searchTrials_ += static_cast<long long>(outcome.trials);
+    return true;
+}
+
+void BuiltinJob::Finish() {
+    Splitter& merged = *splitter_;
+    std::memcpy(merged.Board, merged.BoardTemplate, merged.BoardSize);
+    if (!stoppedEarly_) {
+        merged.TrialCount =
+            static_cast<int>(std::min<long long>(splitTrials_ + searchTrials_, INT32_MAX));
+    }
+}
+
+std::vector<double> BuiltinJob::TaskWeights() {
+    std::vector<SearchPrefix> prefixes;
+    for (const Task& task : splitter_->Tasks) {
+        prefixes.push_back(task.prefix);
+    }
+    const SubtreeWeights weights(prefixes);
+    std::vector<double> result;
+    for (std::size_t i = 0; i < prefixes.size(); ++i) {
+        result.push_back(weights.Of(i));
+    }
+    return result;
+}
+
+const CFondixEngine& BuiltinJob::Result() const {
+    return *splitter_;
+}
+
+} // namespace fondix::run

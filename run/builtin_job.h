@@ -1,0 +1,55 @@
+#pragma once
+
+#include "fondix_engine.h"
+#include "subtree_run.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace fondix::run {
+
+// A run of the built-in engine split into subtrees. The first levels of the search are walked
+// on the calling thread; the workers keep every complete board of their subtrees; the merge
+// offers those boards to the engine's solution filter in the order one thread would have found
+// them, so the solutions, their order and the trial count are exactly those of one thread.
+class BuiltinJob : public SubtreeJob {
+public:
+    // Stops after firstN accepted solutions when above 0.
+    BuiltinJob(int puzzle, unsigned seed, int firstN);
+    ~BuiltinJob() override;
+
+    // Builds the tables and walks the first levels.
+    void Split();
+    // Sets the run's final counts once every task it needed is merged.
+    void Finish();
+
+    std::size_t TaskCount() const override;
+    std::unique_ptr<TaskWorker> MakeWorker() override;
+    bool Merge(std::size_t task, const TaskOutcome& outcome) override;
+    std::vector<double> TaskWeights() override;
+
+    // The run's result: counters, solution store and piece order, as a single engine holds them.
+    const CFondixEngine& Result() const;
+    int TableTrials() const { return tableTrials_; }
+    // Trials of the first levels, table builds included.
+    long long SplitTrials() const { return splitTrials_; }
+    bool ReachedFirstN() const { return stoppedEarly_; }
+
+    // Depth of the enumerated levels: deep enough for many small subtrees.
+    static constexpr int SplitDepth = 3;
+
+private:
+    class Splitter;
+    class Worker;
+    std::unique_ptr<Splitter> splitter_;
+    int puzzle_;
+    unsigned seed_;
+    int firstN_;
+    int tableTrials_ = 0;
+    long long splitTrials_ = 0;
+    long long searchTrials_ = 0; // of the tasks merged
+    bool stoppedEarly_ = false;
+};
+
+} // namespace fondix::run

@@ -1,0 +1,93 @@
+#include "builtin_puzzle_run.h"
+
+#include "builtin_picture.h"
+#include "builtin_puzzles.h"
+#include "puzzle_writer.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+namespace fondix::run {
+
+BuiltinPuzzleRun::BuiltinPuzzleRun(int puzzle, unsigned seed, std::uint64_t firstN)
+    : puzzle_(puzzle), seed_(seed),
+      job_(std::make_unique<BuiltinJob>(
+          puzzle, seed, static_cast<int>(std::min<std::uint64_t>(firstN, INT_MAX)))) {}
+
+void BuiltinPuzzleRun::Split(int /*shards*/) {
+    // The engine's split is fixed: three levels give thousands of small subtrees on every board.
+    job_->Split();
+}
+
+std::uint64_t BuiltinPuzzleRun::BaseTrials() const {
+    return static_cast<std::uint64_t>(job_->SplitTrials());
+}
+
+std::uint64_t BuiltinPuzzleRun::SolutionsSoFar() const {
+    return static_cast<std::uint64_t>(job_->Result().SolutionCount);
+}
+
+void BuiltinPuzzleRun::Finish() {
+    job_->Finish();
+    if (writer_ != nullptr) {
+        const CFondixEngine& result = job_->Result();
+        for (int k = 0; k < result.StoredSolutionCount(); ++k) {
+            writer_->Add(BuiltinPicture(result, result.SolutionSnapshot(k)));
+        }
+    }
+}
+
+std::string BuiltinPuzzleRun::Summary(double seconds, bool withStats) const {
+    const CFondixEngine& result = job_->Result();
+    const PuzzleModeInfo& info = GetPuzzleMode(result.PuzzleMode);
+    char text[1024];
+    std::snprintf(text, sizeof text,
+                  "puzzle     %s (%d x %d, %d pieces)\n"
+                  "solutions  %d\n"
+                  "trials     %d\n"
+                  "time       %.3f s\n",
+                  info.name, info.rows, info.cols, info.pieceCount, result.SolutionCount,
+                  result.TrialCount, seconds);
+    std::string summary = text;
+    if (withStats) {
+        std::snprintf(text, sizeof text,
+                      "seed              %u\n"
+                      "table trials      %d\n"
+                      "search trials     %lld\n"
+                      "duplicates        %lld\n"
+                      "subtrees          %zu\n",
+                      seed_, job_->TableTrials(),
+                      static_cast<long long>(result.TrialCount) - job_->TableTrials(),
+                      static_cast<long long>(result.RejectedSolutions), job_->TaskCount());
+        summary += text;
+    }
+    if (result.SolutionStoreOverflowed()) {
+        summary += "note       only the first " + std::to_string(result.StoredSolutionCount()) +
+                   " solutions fit the store and are written\n";
+    }
+    return summary;
+}
+
+RunIdentity BuiltinPuzzleRun::Identity() const {
+    RunIdentity identity;
+    identity.program = ProgramVersion();
+    identity.engine = "built-in";
+    identity.puzzleName = PuzzleName();
+    identity.puzzleHash = Hex64(Fnv1a64(PuzzleText()));
+    identity.seed = seed_;
+    identity.splitDepth = BuiltinJob::SplitDepth;
+    identity.taskCount = job_->TaskCount();
+    identity.kept = "boards"; // every complete board: the merge filters them in order
+    return identity;
+}
+
+std::string BuiltinPuzzleRun::PuzzleText() const {
+    return puzzle_file::WritePuzzleText(puzzle_file::BuiltinPuzzleSpec(puzzle_));
+}
+
+std::string BuiltinPuzzleRun::PuzzleName() const {
+    return GetPuzzleMode(puzzle_).name;
+}
+
+} // namespace fondix::run

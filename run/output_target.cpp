@@ -1,0 +1,199 @@
+#include "output_target.h"
+
+#include "interrupt_signals.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <stdio_ext.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fondix::run {
+
+namespace {
+
+constexpr const char* StandardOutputName = "to standard output";
+
+// Follows symbolic links to the file they name, whether it exists yet or not.
+std::string RealTarget(const std::string& path) {
+    std::string target = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info {};
+        if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return target;
+        }
+        char link[PATH_MAX];
+        const ssize_t n = ::readlink(target.c_str(), link, sizeof link - 1);
+        if (n < 0) {
+            return target;
+        }
+        link[n] = '\0';
+        if (link[0] == '/') {
+            target = link;
+        } else {
+            const std::size_t slash = target.rfind('/');
+            target =
+                (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + link;
+        }
+    }
+    return target;
+}
+
+std::string Message(const std::string& name, int code) {
+    return "cannot write " + (name == StandardOutputName ? name : "'" + name + "'") + ": " +
+           std::strerror(code);
+}
+
+} // namespace
+
+OutputTarget::~OutputTarget() {
+    Abandon();
+}
+
+void OutputTarget::OpenStandardOutput() {
+    name_ = StandardOutputName;
+    stream_ = stdout;
+    ownsStream_ = false;
+}
+
+bool OutputTarget::Open(const std::string& path, std::string& error, bool fixedTemporaryName) {
+    name_ = path;
+    finalPath_ = RealTarget(path);
+    struct stat info {};
+    const bool exists = ::stat(finalPath_.c_str(), &info) == 0;
+    if (exists && S_ISDIR(info.st_mode)) {
+        error = Message(path, EISDIR);
+        return false;
+    }
+    if (exists && !S_ISREG(info.st_mode)) {
+        // A device or a FIFO: no file to replace, and renaming over it would destroy it.
+        const int fd = ::open(finalPath_.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0 || (stream_ = ::fdopen(fd, "w")) == nullptr) {
+            error = Message(path, errno);
+            if (fd >= 0) {
+                ::close(fd);
+            }
+            return false;
+        }
+        ownsStream_ = true;
+        return true;
+    }
+    int fd;
+    if (fixedTemporaryName) {
+        tempPath_ = finalPath_ + ".partial";
+        fd = ::open(tempPath_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    } else {
+        tempPath_ = finalPath_ + ".XXXXXX";
+        fd = ::mkstemp(tempPath_.data());
+    }
+    if (fd < 0) {
+        error = Message(path, errno);
+        tempPath_.clear();
+        return false;
+    }
+    signalSlot_ = RegisterTemporaryFile(tempPath_.c_str());
+    // The replaced file keeps its permissions; a new one gets the usual ones.
+    mode_t mode;
+    if (exists) {
+        mode = info.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(fd, mode) != 0 ||
+        (exists && ::geteuid() == 0 && ::fchown(fd, info.st_uid, info.st_gid) != 0)) {
+        error = Message(path, errno);
+        ::close(fd);
+        Abandon();
+        return false;
+    }
+    stream_ = ::fdopen(fd, "w");
+    if (stream_ == nullptr) {
+        error = Message(path, errno);
+        ::close(fd);
+        Abandon();
+        return false;
+    }
+    ownsStream_ = true;
+    return true;
+}
+
+void OutputTarget::Write(std::string_view text) {
+    if (stream_ == nullptr || writeError_ != 0 || text.empty()) {
+        return;
+    }
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stream_) != text.size()) {
+        writeError_ = errno != 0 ? errno : EIO;
+    }
+}
+
+bool OutputTarget::Commit(std::string& error) {
+    if (stream_ == nullptr) {
+        error = "no output open";
+        return false;
+    }
+    int code = writeError_;
+    if (code == 0 && std::fflush(stream_) != 0) {
+        code = errno;
+    }
+    if (code == 0 && !tempPath_.empty() && ::fsync(::fileno(stream_)) != 0) {
+        code = errno;
+    }
+    if (ownsStream_) {
+        if (std::fclose(stream_) != 0 && code == 0) {
+            code = errno;
+        }
+        stream_ = nullptr;
+        ownsStream_ = false;
+    }
+    if (code == 0 && !tempPath_.empty() &&
+        std::rename(tempPath_.c_str(), finalPath_.c_str()) != 0) {
+        code = errno;
+    }
+    if (code != 0) {
+        error = Message(name_, code);
+        if (stream_ == stdout) {
+            // Said once here: what is left in the buffer is dropped, not reported again.
+            __fpurge(stdout);
+            std::clearerr(stdout);
+        }
+        Abandon();
+        return false;
+    }
+    ForgetTemporaryFile(signalSlot_);
+    signalSlot_ = -1;
+    tempPath_.clear();
+    return true;
+}
+
+void OutputTarget::Abandon() {
+    if (ownsStream_ && stream_ != nullptr) {
+        std::fclose(stream_);
+    }
+    stream_ = nullptr;
+    ownsStream_ = false;
+    if (!tempPath_.empty()) {
+        ::unlink(tempPath_.c_str());
+        tempPath_.clear();
+    }
+    ForgetTemporaryFile(signalSlot_);
+    signalSlot_ = -1;
+}
+
+bool FinishStandardOutput() {
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        const int code = errno != 0 ? errno : EIO;
+        std::fprintf(stderr, "fondix-solve: cannot write to standard output: %s\n",
+                     std::strerror(code));
+        return false;
+    }
+    return true;
+}
+
+} // namespace fondix::run

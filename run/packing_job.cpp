@@ -1,0 +1,227 @@
+#include "packing_job.h"
+
+#include "solution_images.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace fondix::run {
+
+namespace {
+
+using packing::FoundSolution;
+using packing::PlacedPiece;
+
+// A kept solution in a task's outcome: the task's counts when it was found, then its pieces,
+// every number little-endian, so that checkpoints and shard files read alike on every machine.
+struct RecordHead {
+    std::uint64_t trials = 0;
+    std::uint64_t all = 0;
+    std::uint64_t distinct = 0;
+};
+
+void Put(std::vector<std::uint8_t>& bytes, std::uint64_t value, int size) {
+    for (int i = 0; i < size; ++i) {
+        bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    }
+}
+
+std::uint64_t Get(const std::uint8_t*& at, int size) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < size; ++i) {
+        value |= std::uint64_t{at[i]} << (8 * i);
+    }
+    at += size;
+    return value;
+}
+
+void AppendRecord(TaskOutcome& outcome, const packing::SearchCounts& counts,
+                  const packing::Filling& filling) {
+    std::vector<std::uint8_t> bytes;
+    Put(bytes, counts.trials, 8);
+    Put(bytes, counts.all, 8);
+    Put(bytes, counts.distinct, 8);
+    for (const PlacedPiece& piece : filling) {
+        Put(bytes, static_cast<std::uint64_t>(piece.kind), 2);
+        Put(bytes, static_cast<std::uint64_t>(piece.orientation), 1);
+        Put(bytes, static_cast<std::uint64_t>(piece.anchor), 2);
+    }
+    outcome.AddRecord(bytes.data(), bytes.size(), counts.trials);
+}
+
+constexpr std::size_t HeadBytes = 24;
+constexpr std::size_t PieceBytes = 5;
+
+// False when the bytes are no record of this model's pieces (a damaged or foreign file).
+bool ReadRecord(const packing::PackingModel& model, const std::uint8_t* bytes, std::size_t size,
+                RecordHead& head, packing::Filling& filling) {
+    if (size < HeadBytes || (size - HeadBytes) % PieceBytes != 0) {
+        return false;
+    }
+    const std::uint8_t* at = bytes;
+    head.trials = Get(at, 8);
+    head.all = Get(at, 8);
+    head.distinct = Get(at, 8);
+    filling.clear();
+    for (std::size_t k = 0; k < (size - HeadBytes) / PieceBytes; ++k) {
+        PlacedPiece piece;
+        piece.kind = static_cast<int>(Get(at, 2));
+        piece.orientation = static_cast<int>(Get(at, 1));
+        piece.anchor = static_cast<int>(Get(at, 2));
+        if (piece.kind >= model.KindCount() || piece.anchor >= model.CellCount() ||
+            piece.orientation >= static_cast<int>(model.Kind(piece.kind).orientations.size()) ||
+            !model.LiesOnBoard(piece.kind, piece.orientation, piece.anchor)) {
+            return false;
+        }
+        filling.push_back(piece);
+    }
+    return true;
+}
+
+// A 64-bit mix of two values, for per-task seeds that do not depend on the order of work.
+std::uint64_t Mix(std::uint64_t a, std::uint64_t b) {
+    std::uint64_t z = a * 0x9e3779b97f4a7c15ULL + b + 0x632be59bd9b4e019ULL;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+} // namespace
+
+class PackingJob::Worker : public TaskWorker {
+public:
+    explicit Worker(const PackingJob& job)
+        : job_(job), search_(packing::PackingSearch::Create(job.model_)) {
+        search_->WatchStop(job.settings_.interrupt);
+    }
+
+    std::uint64_t LiveTrials() const override { return search_->PublishedTrials(); }
+
+    bool Run(std::size_t task, TaskOutcome& outcome) override {
+        search_->ResetCounts();
+        const KeptSolutions kept = job_.settings_.kept;
+        const bool keep = kept != KeptSolutions::None;
+        const bool finished =
+            search_->SearchSubtree(job_.prefixes_[task], [&](const FoundSolution& found) {
+                if (keep && found.representative) {
+                    const packing::Filling filling(found.pieces, found.pieces + found.pieceCount);
+                    if (kept == KeptSolutions::All && job_.model_.RestrictedKind() >= 0) {
+                        for (const packing::Filling& image :
+                             packing::ClassOf(job_.model_, filling)) {
+                            AppendRecord(outcome, search_->Counts(), image);
+                        }
+                    } else {
+                        AppendRecord(outcome, search_->Counts(), filling);
+                    }
+                } else if (keep && kept == KeptSolutions::All) {
+                    // Without a restricted piece the search meets every filling itself.
+                    AppendRecord(outcome, search_->Counts(),
+                                 packing::Filling(found.pieces, found.pieces + found.pieceCount));
+                }
+                return true;
+            });
+        const packing::SearchCounts& counts = search_->Counts();
+        outcome.trials = counts.trials;
+        outcome.all = counts.all;
+        outcome.distinct = counts.distinct;
+        return finished;
+    }
+
+private:
+    const PackingJob& job_;
+    std::unique_ptr<packing::PackingSearch> search_;
+};
+
+PackingJob::PackingJob(const packing::PackingModel& model, const PackingJobSettings& settings,
+                       FillingSink sink)
+    : model_(model), settings_(settings), sink_(std::move(sink)) {}
+
+void PackingJob::Split() {
+    // Deeper until there are enough tasks; a level that adds none means the tree ends there.
+    // A run long enough to deserve it goes on to the finer target: only many small subtrees
+    // even out the rough estimates that shards are dealt by.
+    std::size_t previous = 0;
+    for (int depth = 1; depth <= packing::SubtreePrefix::MaxDepth; ++depth) {
+        auto splitter = packing::PackingSearch::Create(model_);
+        std::vector<packing::SubtreePrefix> prefixes;
+        splitter->EnumeratePrefixes(
+            depth, [&](const packing::SubtreePrefix& p) { prefixes.push_back(p); });
+        prefixes_ = std::move(prefixes);
+        estimates_.clear(); // they were the level above's
+        splitDepth_ = depth;
+        splitTrials_ = splitter->Counts().trials;
+        counts_ = {};
+        counts_.trials = splitTrials_;
+        if (prefixes_.size() == previous) {
+            break;
+        }
+        if (prefixes_.size() >= settings_.targetTasks &&
+            (prefixes_.size() >= settings_.fineTargetTasks || !LongerThan(LongRunTrials))) {
+            break;
+        }
+        previous = prefixes_.size();
+    }
+}
+
+// The estimates made here are kept for the deal to shards, if the split ends at this level.
+bool PackingJob::LongerThan(double trials) {
+    const std::vector<double>& estimates = TaskEstimates();
+    return std::accumulate(estimates.begin(), estimates.end(), 0.0) > trials;
+}
+
+std::unique_ptr<TaskWorker> PackingJob::MakeWorker() {
+    return std::make_unique<Worker>(*this);
+}
+
+bool PackingJob::Merge(std::size_t /*task*/, const TaskOutcome& outcome) {
+    packing::Filling filling;
+    for (std::size_t k = 0; k < outcome.RecordCount(); ++k) {
+        std::size_t size = 0;
+        const std::uint8_t* bytes = outcome.Record(k, size);
+        RecordHead head;
+        if (!ReadRecord(model_, bytes, size, head, filling)) {
+            damaged_ = true;
+            return false;
+        }
+        if (settings_.emit) {
+            sink_(filling);
+        }
+        ++kept_;
+        if (settings_.firstN > 0 && kept_ >= settings_.firstN) {
+            // The counts a single search shows at this solution.
+            counts_.trials += head.trials;
+            counts_.all += head.all;
+            counts_.distinct += head.distinct;
+            reachedFirstN_ = true;
+            return false;
+        }
+    }
+    counts_.trials += outcome.trials;
+    counts_.all += outcome.all;
+    counts_.distinct += outcome.distinct;
+    return true;
+}
+
+const std::vector<double>& PackingJob::TaskEstimates() {
+    if (estimates_.empty() && !prefixes_.empty()) {
+        auto estimator = packing::PackingSearch::Create(model_);
+        estimates_.clear();
+        // Many tasks need fewer descents each: more would hardly sharpen estimates that are
+        // rough anyway, and every shard of a run makes them all.
+        const int probes = static_cast<int>(std::clamp<std::size_t>(
+            settings_.probes * std::size_t{65536} / std::max<std::size_t>(1, prefixes_.size()), 8,
+            static_cast<std::size_t>(settings_.probes)));
+        for (std::size_t i = 0; i < prefixes_.size(); ++i) {
+            // At least the task's own node, so that no task weighs nothing.
+            estimates_.push_back(
+                1.0 + estimator->EstimateSubtree(prefixes_[i], probes, Mix(settings_.seed, i)));
+        }
+    }
+    return estimates_;
+}
+
+std::vector<double> PackingJob::TaskWeights() {
+    return TaskEstimates();
+}
+
+} // namespace fondix::run

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace fondix::run {
+
+// What the search of one subtree found.
+struct TaskOutcome {
+    std::uint64_t trials = 0;
+    std::uint64_t all = 0;      // fillings, every image counted
+    std::uint64_t distinct = 0; // classes of fillings
+    // The solutions the job keeps, in search order, encoded by the job: record k is the bytes
+    // from recordEnds[k - 1] (0 for the first) to recordEnds[k].
+    std::vector<std::uint8_t> records;
+    std::vector<std::uint32_t> recordEnds;
+    std::vector<std::uint64_t> recordTrials; // the task's trials when each record was found
+
+    std::size_t RecordCount() const { return recordEnds.size(); }
+    void AddRecord(const std::uint8_t* bytes, std::size_t size, std::uint64_t trialsSoFar) {
+        records.insert(records.end(), bytes, bytes + size);
+        recordEnds.push_back(static_cast<std::uint32_t>(records.size()));
+        recordTrials.push_back(trialsSoFar);
+    }
+    const std::uint8_t* Record(std::size_t k, std::size_t& size) const {
+        const std::uint32_t begin = k == 0 ? 0 : recordEnds[k - 1];
+        size = recordEnds[k] - begin;
+        return records.data() + begin;
+    }
+};
+
+// Searches tasks on one thread, with an engine of its own.
+class TaskWorker {
+public:
+    virtual ~TaskWorker() = default;
+    // False when the search was cut short by the run's interrupt: the outcome is then unfinished
+    // and not used.
+    virtual bool Run(std::size_t task, TaskOutcome& outcome) = 0;
+    // The trials of the task in progress so far, read from another thread for the progress
+    // display; 0 where the engine does not tell.
+    virtual std::uint64_t LiveTrials() const { return 0; }
+};
+
+// An engine's side of a run split into subtrees: the tasks, workers to search them, and the
+// merge of their outcomes in search order.
+class SubtreeJob {
+public:
+    virtual ~SubtreeJob() = default;
+    virtual std::size_t TaskCount() const = 0;
+    // Made on the calling thread, one for each worker thread.
+    virtual std::unique_ptr<TaskWorker> MakeWorker() = 0;
+    // Called on the calling thread for the tasks in ascending order. False ends the run there:
+    // enough solutions were found.
+    virtual bool Merge(std::size_t task, const TaskOutcome& outcome) = 0;
+    // Each task's expected work, on any scale, for the progress display; the run asks for them
+    // only when it shows progress.
+    virtual std::vector<double> TaskWeights() = 0;
+    // Whether the weights are estimated trials: a running task's trials then count towards the
+    // progress too.
+    virtual bool WeightsAreTrials() const { return false; }
+};
+
+// Called now and then on the calling thread: the estimated fraction of the work done (0 to 1,
+// never decreasing) and the trials counted so far.
+using ProgressCallback = std::function<void(double fraction, std::uint64_t trials)>;
+
+struct RunSettings {
+    int jobs = 1;
+    // The tasks to search, ascending; none given for every task.
+    std::optional<std::vector<std::size_t>> tasks;
+    // Tasks whose outcomes are known before the run (a checkpoint, shards' results): they are
+    // merged, not searched. isKnown tells them and their trials; loadKnown fetches an outcome
+    // when its turn to be merged comes, and a false from it ends the run (a damaged file).
+    std::function<bool(std::size_t task, std::uint64_t& trials)> isKnown;
+    std::function<bool(std::size_t task, TaskOutcome& outcome)> loadKnown;
+    // Told of every task searched, on the calling thread, as soon as the run sees it finished
+    // (not in order): a checkpoint records it there.
+    std::function<void(std::size_t task, const TaskOutcome& outcome)> onFinished;
+    // Called on the calling thread at least this often while the run goes on.
+    std::function<void()> onTick;
+    double tickSeconds = 0;
+    ProgressCallback progress;
+    std::uint64_t baseTrials = 0; // trials before the tasks (the first levels), for the progress
+    // Set from outside (a signal) to end the run early; the tasks merged so far stand. Workers
+    // that can stop inside a task should watch the same flag.
+    const std::atomic<bool>* interrupt = nullptr;
+    // Whether outcomes are large (they hold solutions): workers then keep at most this many
+    // finished tasks waiting for the merge, so that memory stays bounded. 0: no limit.
+    std::size_t lookahead = 0;
+    // Whether the job may end the run (it stops at the N-th solution): each task is then merged
+    // as soon as it can be, not all at the end.
+    bool mergePromptly = false;
+};
+
+struct RunSummary {
+    std::size_t merged = 0;    // tasks merged, in order of the task list
+    bool stoppedEarly = false; // the job ended the run
+    bool interrupted = false;
+    bool knownFailed = false; // a known outcome could not be loaded
+};
+
+// Searches the tasks on settings.jobs threads and merges them in order while they run.
+RunSummary RunSubtrees(SubtreeJob& job, const RunSettings& settings);
+
+} // namespace fondix::run
