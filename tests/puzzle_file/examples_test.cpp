@@ -132,10 +132,12 @@ std::int64_t TilingsInAllSaid(const std::string& text) {
 }
 
 TEST(Examples, TheTilingCountsInTheCommentsAreRight) {
+    // The reference counter is a plain search: the larger tilings are the engine tests' work.
+    constexpr std::int64_t LargestCountedHere = 200000;
     int checked = 0;
     for (const fs::path& file : ExampleFiles()) {
         const std::int64_t said = TilingsInAllSaid(TextOf(file));
-        if (said < 0) {
+        if (said < 0 || said > LargestCountedHere) {
             continue;
         }
         const ReadResult result = ReadPuzzleFile(file.string());
@@ -143,7 +145,7 @@ TEST(Examples, TheTilingCountsInTheCommentsAreRight) {
         EXPECT_EQ(testing::CountTilings(*result.puzzle), said) << file;
         ++checked;
     }
-    EXPECT_EQ(checked, 3) << "the tetromino and domino tilings";
+    EXPECT_EQ(checked, 5) << "the tetromino, pentomino and domino tilings up to 6 x 6";
 }
 
 TEST(Examples, EveryExampleHasASolution) {
