@@ -10,10 +10,11 @@ namespace fondix::platform {
 
 namespace {
 
-// How long an end of xdg-open counts as its answer. It fails at once when it finds no program
-// for the target; but on a desktop without an opener of its own it runs the browser itself and
-// ends only when the browser is closed, and that end says nothing about the opening.
-constexpr std::int64_t OpenerWatchMilliseconds = 10'000;
+// How long an end of xdg-open counts as its answer. It fails as soon as it has looked for a
+// program for the target, in under a second on an idle machine but in ten on a busy one; on a
+// desktop without an opener of its own it runs the browser itself and ends only when the
+// browser is closed, and that end says nothing about the opening.
+constexpr std::int64_t OpenerWatchMilliseconds = 60'000;
 
 DesktopOpenHook& CurrentHook() {
     static DesktopOpenHook hook;

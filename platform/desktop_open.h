@@ -16,7 +16,7 @@ namespace fondix::platform {
 // a shell or a command line made from it. Without xdg-open, Qt's own search for a browser is
 // tried. False when nothing could be started. xdg-open's failure is known only when it ends,
 // which the window does not wait for: onFailure gets it from the event loop, as
-// StartWatchedProcess reports it, when it comes within 10 seconds (exit status 3: no program for
+// StartWatchedProcess reports it, when it comes within a minute (exit status 3: no program for
 // the target).
 bool OpenWithDesktop(const QUrl& url, ProcessFailureHandler onFailure = {});
 
