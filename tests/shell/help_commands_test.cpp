@@ -214,7 +214,7 @@ TEST_F(HelpTest, AnXdgOpenThatCannotOpenIsReportedWhenItEndsInTheLanguageInForce
         EXPECT_TRUE(QTest::qWaitFor([&] { return Asked.size() >= asked; }, 60'000));
         ASSERT_EQ(Asked.size(), asked);
         EXPECT_EQ(Asked.back().type, MB_ICONERROR | MB_OK);
-        const QString cause = FormatText(Text(c.cause), {4});
+        const QString cause = FormatText(Text(c.cause), {4}); // the one status a text shows
         EXPECT_EQ(Asked.back().text, FormatText(Text(res::StrHelpError),
                                                 {cause + QStringLiteral(" (Error No. = 31)")}));
         if (c.text != nullptr) {
