@@ -1,5 +1,6 @@
 #pragma once
 
+#include "process_start.h"
 #include "scoped_hook.h"
 
 #include <QString>
@@ -11,9 +12,13 @@ namespace fondix::platform {
 
 // Opens a local file or an address with the desktop's default handler for its kind: the browser
 // for a web page, the mail program for a mailto: address, the matching viewer for a file. The
-// address is handed over whole; nothing is run through a shell or a command line made from it.
-// False when the desktop has no handler or the handler could not be started.
-bool OpenWithDesktop(const QUrl& url);
+// file's path or the address goes whole, as the one argument of xdg-open; nothing is run through
+// a shell or a command line made from it. Without xdg-open, Qt's own search for a browser is
+// tried. False when nothing could be started. xdg-open's failure is known only when it ends,
+// which the window does not wait for: onFailure gets it from the event loop, as
+// StartWatchedProcess reports it, when it comes within a minute (exit status 3: no program for
+// the target).
+bool OpenWithDesktop(const QUrl& url, ProcessFailureHandler onFailure = {});
 
 // The program through which the desktop opens files and addresses (xdg-open), as found in the
 // PATH; empty when there is none, the usual reason why OpenWithDesktop fails.

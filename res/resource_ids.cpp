@@ -2,4 +2,4 @@
 // the library a source of its own and checks that the id header stands alone.
 #include "resource_ids.h"
 
-static_assert(fondix::res::LastString - fondix::res::FirstString + 1 == 48);
+static_assert(fondix::res::LastString - fondix::res::FirstString + 1 == 51);

@@ -71,8 +71,11 @@ inline constexpr int StrMenuClose = 145;
 inline constexpr int StrNoDesktopOpener = 146;
 inline constexpr int StrDesktopOpenerFailed = 147;
 inline constexpr int StrFileNotFound = 148;
+inline constexpr int StrNothingToOpenWith = 149; // xdg-open's exit status 3
+inline constexpr int StrDesktopOpenerExit = 150; // any other exit status but 0
+inline constexpr int StrDesktopOpenerCrashed = 151;
 
 inline constexpr int FirstString = 101;
-inline constexpr int LastString = 148;
+inline constexpr int LastString = 151;
 
 } // namespace fondix::res

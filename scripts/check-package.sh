@@ -90,7 +90,24 @@ page=$(zcat "$usr/share/man/man1/fondix-solve.1.gz")
 for option in $("$usr/bin/fondix-solve" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
     grep -qF -- "${option//-/\\-}" <<<"$page" || fail "fondix-solve's manual page lacks $option"
 done
-ok "copyright, changelog, fondix-solve's manual page from its --help, lintian overrides"
+# Every usage line of --help is in the SYNOPSIS of the page as man shows it, and none is left in
+# the DESCRIPTION (help2man takes only some forms of a second usage line).
+usages=$("$usr/bin/fondix-solve" --help | sed -n '/^Usage:/,/^$/p' | sed 's/^Usage://' | tr -s ' ' |
+    sed 's/^ //; /^$/d')
+[ "$(wc -l <<<"$usages")" -ge 2 ] || fail "fondix-solve --help has fewer than two usage lines: $usages"
+shown=$(LC_ALL=C MANWIDTH=400 man -l "$usr/share/man/man1/fondix-solve.1.gz" 2>/dev/null |
+    tr -s ' ' | sed 's/ $//')
+section() { sed -n "/^$1\$/,/^[A-Z]/p" <<<"$shown" | sed '1d; /^[A-Z]/d'; }
+synopsis=$(section SYNOPSIS)
+description=$(section DESCRIPTION)
+while IFS= read -r usage; do
+    grep -qxF " $usage" <<<"$synopsis" || fail "the SYNOPSIS of fondix-solve's manual page lacks" \
+        "'$usage'; it shows: $synopsis"
+    ! grep -qF "$usage" <<<"$description" ||
+        fail "the DESCRIPTION of fondix-solve's manual page holds the usage '$usage'"
+done <<<"$usages"
+ok "copyright, changelog, fondix-solve's manual page from its --help, with its $(wc -l <<<"$usages")" \
+    "usage lines under SYNOPSIS, lintian overrides"
 
 extra=$(cd "$usr/bin" && ls -A | grep -vxE 'fondix64|fondix-solve' || true)
 [ -z "$extra" ] || fail "unexpected files in usr/bin: $extra"

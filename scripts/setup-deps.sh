@@ -13,7 +13,7 @@ packages=(
     zlib1g-dev libpugixml-dev nlohmann-json3-dev
     clang-format xvfb xauth
     python3 dpkg-dev file desktop-file-utils appstream xdotool x11-utils
-    strace parallel help2man lintian
+    strace parallel help2man man-db lintian
 )
 case ${1:-} in
 "") ;;

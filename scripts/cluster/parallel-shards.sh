@@ -30,7 +30,7 @@
 #
 # Stopped or failed shards: run the same command again. The job log (--resume-failed) skips the
 # shards that finished and runs the others, each from its checkpoint. DIR belongs to one run:
-# another puzzle, other options or another N are refused there.
+# another puzzle, other options or another N are refused there (another -o file is not).
 #
 # Exit status: the merge's (0 when the whole run is merged), 1 when shards failed (nothing
 # merged), 2 for a wrong command line.
@@ -60,8 +60,10 @@ check_seed "$puzzle" "${options[@]}"
 out=$(realpath -m "${FONDIX_OUT:-fondix-shards}")
 mkdir -p "$out"
 
-# The folder belongs to one run: its job log and checkpoints mean nothing to another.
-run=$(printf '%q ' "$shards" "$puzzle" "${options[@]}")
+# The folder belongs to one run: its job log and checkpoints mean nothing to another. -o goes to
+# the merge alone, so a run written to another file is the same run.
+shard_options "${options[@]}"
+run=$(printf '%q ' "$shards" "$puzzle" "${shard_options[@]}")
 if [ -f "$out/run" ]; then
     [ "$(cat "$out/run")" = "$run" ] ||
         die "$out holds another run ($(cat "$out/run")); choose another FONDIX_OUT or empty it"
@@ -71,7 +73,6 @@ fi
 
 # The command line for the shell that parallel starts, here or over ssh; {} is the shard.
 printf -v dir '%q' "$out"
-shard_options "${options[@]}"
 printf -v command '%q ' "$solve" "$puzzle" --jobs 1 "${shard_options[@]}"
 command="mkdir -p $dir && $command--shard {}/$shards --result $dir/shard-{}-of-$shards.json"
 command+=" --checkpoint $dir/shard-{}-of-$shards.checkpoint"

@@ -13,7 +13,7 @@
 # shards 1 to N are all there, once, of the same run, and prints what the whole run prints; with
 # --solutions FMT -o FILE among the options it writes the solutions of the whole run to FILE.
 # What it prints goes to the job's output and error files. Exit status: the merge's (0 when merged; 1 for a
-# missing, doubled, damaged or foreign shard; 2 for a wrong command line).
+# missing, doubled, damaged or foreign shard; 2 for a wrong command line or no solver).
 #
 #SBATCH --job-name=fondix-merge
 #SBATCH --output=fondix-merge-%j.log
@@ -29,6 +29,9 @@ shift # the puzzle: the result files name it themselves
 shards=${FONDIX_SHARDS:-}
 [[ $shards =~ ^[1-9][0-9]*$ ]] || die "FONDIX_SHARDS must be the number of shards, not '$shards'"
 out=${FONDIX_OUT:-fondix-shards}
+solve=${FONDIX_SOLVE:-fondix-solve}
+command -v "$solve" >/dev/null ||
+    die "no solver '$solve' on $(hostname -s): submit with FONDIX_SOLVE=PATH (in a build tree FONDIX_SOLVE=\$PWD/build/cli/fondix-solve), or put fondix-solve on the PATH"
 
 # The files that are there: the merge names every shard that is missing.
 results=()
@@ -39,4 +42,4 @@ done
     echo "slurm-merge: no result file of $shards shards in $out" >&2
     exit 1
 }
-exec "${FONDIX_SOLVE:-fondix-solve}" merge "${results[@]}" "$@"
+exec "$solve" merge "${results[@]}" "$@"

@@ -24,7 +24,7 @@
 #   0   the shard is done and its result file written
 #   1   the solver refused or failed (a checkpoint of another run, a file it cannot write):
 #       running it again would fail the same way
-#   2   a wrong command line (the script's or the solver's)
+#   2   a wrong command line (the script's or the solver's), or no solver (FONDIX_SOLVE)
 #   75  the solver was interrupted or killed (a signal, the OOM killer); its checkpoint keeps
 #       what it had finished, but for the last seconds after a SIGKILL. Run again, it resumes:
 #       a cluster whose slurm.conf has RequeueExit=75 requeues the task by itself; elsewhere
@@ -77,6 +77,8 @@ out=${FONDIX_OUT:-fondix-shards}
 requeue_exit=${FONDIX_REQUEUE_EXIT:-75}
 restarts=${SLURM_RESTART_COUNT:-0}
 mkdir -p "$out" || exit 1
+command -v "$solve" >/dev/null ||
+    die "no solver '$solve' on $(hostname -s): submit with FONDIX_SOLVE=PATH (in a build tree FONDIX_SOLVE=\$PWD/build/cli/fondix-solve), or put fondix-solve on the PATH"
 
 echo "slurm-shards: shard $shard of $shards (task ${SLURM_ARRAY_JOB_ID}_$SLURM_ARRAY_TASK_ID," \
     "restart $restarts) on $(hostname -s) at $(date '+%F %T')"

@@ -19,6 +19,9 @@ namespace {
 // desktop's handler fails in the same way.
 constexpr int NoAssociationError = 31;
 
+// xdg-open's exit status when it finds no program for the target ("no method available").
+constexpr int NoMethodAvailableStatus = 3;
+
 bool IsAddress(const QString& target) {
     // A one-letter scheme would be a drive letter, not an address.
     const QUrl url(target);
@@ -30,6 +33,22 @@ void ReportFailure(int errorNumber, const QString& systemText) {
     platform::AppMessageBox(
         platform::FormatText(format, {ShellErrorDetail(errorNumber, systemText)}),
         platform::MB_ICONERROR | platform::MB_OK);
+}
+
+// Why xdg-open gave up, as it ended.
+QString OpenerEndCause(const platform::ProcessEnd& end) {
+    if (end.crashed) {
+        return platform::LoadResourceString(res::StrDesktopOpenerCrashed);
+    }
+    if (end.exitStatus == NoMethodAvailableStatus) {
+        return platform::LoadResourceString(res::StrNothingToOpenWith);
+    }
+    return platform::FormatText(platform::LoadResourceString(res::StrDesktopOpenerExit),
+                                {end.exitStatus});
+}
+
+void ReportOpenerEnd(const platform::ProcessEnd& end) {
+    ReportFailure(NoAssociationError, OpenerEndCause(end));
 }
 
 } // namespace
@@ -55,7 +74,7 @@ bool OpenWithShell(const QString& target) {
         }
         url = QUrl::fromLocalFile(file.absoluteFilePath());
     }
-    if (!platform::OpenWithDesktop(url)) {
+    if (!platform::OpenWithDesktop(url, ReportOpenerEnd)) {
         // The desktop gives no reason. The one a user can act on is a missing xdg-open: the
         // package of the program that opens files and addresses.
         const int cause = platform::DesktopOpenerPath().isEmpty() ? res::StrNoDesktopOpener

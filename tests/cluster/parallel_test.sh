@@ -67,6 +67,14 @@ FONDIX_SHARDS=3 FONDIX_RETRIES=1 FLAKY_KILL_SHARD=2 run_shards again "${puzzle_o
 same_as_single_run again merged.solutions "${puzzle_options[@]}"
 ok "shard 2 of 3 failed, the run stopped, ran again alone, merged"
 
+echo "-- the same run written to another -o file: merged again, no shard runs again"
+FONDIX_SHARDS=3 FONDIX_RETRIES=1 run_shards again "${puzzle_options[@]}" -o renamed.solutions
+[ $status -eq 0 ] || fail "again: another -o file gave exit status $status: $(tail -n 2 "$tmp/again/shards.log")"
+[ "$(calls again)" = "1/3 first 2/3 again 2/3 first 3/3 first " ] ||
+    fail "again: another -o file ran the shards as $(calls again)"
+same_as_single_run again renamed.solutions "${puzzle_options[@]}"
+ok "-o renamed.solutions: the finished shards merged into it"
+
 echo "-- the folder of a run refuses another run"
 FONDIX_SHARDS=3 run_shards again white-7x7 --seed 4 --solutions json -o other.solutions
 [ $status -eq 2 ] || fail "again: another run in the folder gave exit status $status, not 2"

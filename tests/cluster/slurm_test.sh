@@ -216,4 +216,25 @@ expect_state "$merge_job" "COMPLETED restarts 0 exit 0:0"
 ok "shard 1 submitted again alone, then the merge"
 same_as_single_run "$puzzle" "${options[@]}"
 
+echo "-- by hand, with no FONDIX_SOLVE and no fondix-solve on the PATH: the jobs say what to set"
+run=$tmp/unset
+mkdir -p "$run/out/logs"
+bare_path=/usr/bin:/bin
+if PATH=$bare_path command -v fondix-solve >/dev/null; then
+    echo "  --  skipped: fondix-solve is installed in $bare_path"
+else
+    by_hand() { (cd "$run" && env -u FONDIX_SOLVE PATH=$bare_path FONDIX_SHARDS=1 sbatch --parsable "$@"); }
+    shards_job=$(by_hand --array=0 --output="$run/out/logs/task-%a.log" \
+        "$root/scripts/cluster/slurm-shards.sbatch" white-7x7 --seed 3)
+    merge_job=$(by_hand --dependency=afterany:"$shards_job" --output="$run/out/merged.txt" \
+        --error="$run/out/merge.log" "$root/scripts/cluster/slurm-merge.sbatch" white-7x7 --seed 3)
+    wait_for_empty_queue
+    expect_state "${shards_job}_0" "FAILED restarts 0 exit 2:0"
+    expect_state "$merge_job" "FAILED restarts 0 exit 2:0"
+    for log in "$run/out/logs/task-0.log" "$run/out/merge.log"; do
+        grep -q "no solver 'fondix-solve' on .*: submit with FONDIX_SOLVE=PATH" "$log" || fail "$log: $(logs)"
+    done
+    ok "both failed with exit status 2 and named FONDIX_SOLVE: $(tail -n 1 "$run/out/merge.log")"
+fi
+
 echo "slurm_test: passed in $(($(date +%s) - started)) s"

@@ -9,6 +9,7 @@
 #include "shell_test_support.h"
 
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -155,6 +156,74 @@ TEST_F(HelpTest, ADesktopThatCannotOpenIsReportedWithItsCauseInTheLanguageInForc
         }
         EXPECT_EQ(Opened.size(), 1u);
     }
+}
+
+TEST_F(HelpTest, AnXdgOpenThatCannotOpenIsReportedWhenItEndsInTheLanguageInForce) {
+    // The real desktop: xdg-open is a script on the PATH that logs its argument and ends as the
+    // case says; "no method available" is its exit status 3.
+    const ScopedDesktopOpenHook realDesktop{{}};
+    QTemporaryDir bin;
+    const QString opener = bin.filePath(QStringLiteral("xdg-open"));
+    const QString log = bin.filePath(QStringLiteral("opened"));
+    const ScopedEnvironment path("PATH", QFile::encodeName(bin.path()));
+    const auto english = fondix::language::OpenLanguagePack(shell_test::BuiltPack("ENU"));
+    const auto chinese = fondix::language::OpenLanguagePack(shell_test::BuiltPack("CHS"));
+    ASSERT_TRUE(english && chinese);
+    const QString local = HelpFile();
+    const QString online = Text(res::StrOnlineHelpAddress);
+    const struct {
+        const char* name;
+        const char* end;
+        const CResourceSource* inForce; // null for the built-in Japanese
+        bool localHelp;                 // F1 answered Yes, else the online help
+        int cause;
+        const char* text; // the whole message, where the case spells it out
+    } cases[] = {
+        {"no method available, local help", "exit 3", nullptr, true, res::StrNothingToOpenWith,
+         "ヘルプを表示できません。\nファイルやアドレスを開くプログラム (xdg-open) が、開くための"
+         "プログラム (ウェブ・ブラウザなど) を見つけられませんでした。 (Error No. = 31)"},
+        {"no method available, in English", "exit 3", &*english, false, res::StrNothingToOpenWith,
+         "The help cannot be shown.\nThe program that opens files and web addresses (xdg-open) "
+         "found no program to open it with, such as a web browser. (Error No. = 31)"},
+        {"another exit status, in Chinese", "exit 4", &*chinese, false, res::StrDesktopOpenerExit,
+         "无法显示帮助。\n用于打开文件和网址的程序 (xdg-open) 失败，退出状态为 4。 (Error No. = "
+         "31)"},
+        {"killed", "kill -KILL $$", nullptr, true, res::StrDesktopOpenerCrashed, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shell_test::RestoreBuiltInSource restore;
+        if (c.inForce != nullptr) {
+            CResourceSource::SetCurrent(*c.inForce);
+        }
+        ASSERT_TRUE(shell_test::WriteWhole(opener, "#!/bin/sh\nprintf '%s\\n' \"$1\" >>'" +
+                                                       QFile::encodeName(log) + "'\n" + c.end +
+                                                       "\n"));
+        ASSERT_TRUE(QFile::setPermissions(opener, QFile::ReadOwner | QFile::ExeOwner));
+        QFile::remove(log);
+        Asked.clear();
+        if (c.localHelp) {
+            Answers = {IDYES, IDOK};
+            AskForHelp(true, Executable());
+        } else {
+            Answers = {IDOK};
+            EXPECT_TRUE(ShowOnlineHelp()) << "handed over: xdg-open started";
+        }
+        const std::size_t asked = c.localHelp ? 2 : 1;
+        // The report comes when xdg-open has ended; the window goes on meanwhile.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Asked.size() >= asked; }, 60'000));
+        ASSERT_EQ(Asked.size(), asked);
+        EXPECT_EQ(Asked.back().type, MB_ICONERROR | MB_OK);
+        const QString cause = FormatText(Text(c.cause), {4}); // the one status a text shows
+        EXPECT_EQ(Asked.back().text, FormatText(Text(res::StrHelpError),
+                                                {cause + QStringLiteral(" (Error No. = 31)")}));
+        if (c.text != nullptr) {
+            EXPECT_EQ(Asked.back().text, QString::fromUtf8(c.text));
+        }
+        EXPECT_EQ(shell_test::ReadWhole(log), (c.localHelp ? local : online).toUtf8() + '\n')
+            << "one argument, the whole target";
+    }
+    EXPECT_TRUE(Opened.empty()) << "the recorder stood aside";
 }
 
 TEST_F(HelpTest, TargetsAreHandedOverWholeAsAddressesOrFiles) {
