@@ -113,8 +113,9 @@ public:
                     } else {
                         AppendRecord(outcome, search_->Counts(), filling);
                     }
-                } else if (keep && kept == KeptSolutions::All) {
-                    // Without a restricted piece the search meets every filling itself.
+                } else if (keep && kept == KeptSolutions::All && job_.model_.RestrictedKind() < 0) {
+                    // Without a restricted piece the search meets every filling itself; with
+                    // one, the class's other members came from its representative above.
                     AppendRecord(outcome, search_->Counts(),
                                  packing::Filling(found.pieces, found.pieces + found.pieceCount));
                 }

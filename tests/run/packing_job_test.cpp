@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <random>
+#include <set>
+#include <tuple>
 
 namespace fondix::run {
 namespace {
@@ -74,6 +77,28 @@ TEST(PackingJob, EveryNumberOfThreadsGivesTheWholeSearchInItsOrder) {
             EXPECT_EQ(ran.counts.distinct, whole->Counts().distinct);
             EXPECT_TRUE(SameFillings(ran.fillings, expected)) << jobs;
         }
+    }
+}
+
+// Every filling once, also where the restricted piece lies on an axis of the board, so that a
+// symmetry keeps its position and the search meets the class's other members itself.
+TEST(PackingJob, KeepingEveryFillingGivesEachOnce) {
+    for (const char* name : {"one-sided-pentominoes-3x30.fdx", "pentominoes-8x8-corners.fdx",
+                             "white-7x7.fdx", "tetrominoes-4x6.fdx"}) {
+        SCOPED_TRACE(name);
+        const packing::PackingModel model(Example(name));
+        const Ran ran = RunJob(model, 2, KeptSolutions::All, false);
+        EXPECT_EQ(ran.fillings.size(), ran.counts.all);
+        std::set<std::vector<std::tuple<int, int, int>>> different;
+        for (const packing::Filling& filling : ran.fillings) {
+            std::vector<std::tuple<int, int, int>> pieces;
+            for (const packing::PlacedPiece& piece : filling) {
+                pieces.emplace_back(piece.anchor, piece.kind, piece.orientation);
+            }
+            std::sort(pieces.begin(), pieces.end());
+            different.insert(pieces);
+        }
+        EXPECT_EQ(different.size(), ran.fillings.size());
     }
 }
 
