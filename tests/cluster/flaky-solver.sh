@@ -61,13 +61,18 @@ case $k in
     trap 'signalled=yes; kill -TERM "$pid" 2>/dev/null; kill -CONT "$pid" 2>/dev/null' TERM
     touch "$FLAKY_DIR/shard-$k.held"
     wait "$pid" # cut short by the SIGTERM
-    # Should the solver have ended before it was stopped, the run waits for the signal all the same.
+    [ $signalled = yes ] || ended_first=yes
+    # Should the solver have ended before it was stopped (a fast machine wins the race), the run
+    # waits for the signal all the same and ends as a job cut short at its time limit would: its
+    # checkpoint holds all its work, from which the next run continues.
     while [ $signalled = no ]; do
         sleep 0.05
     done
     wait "$pid"
     status=$?
-    [ $status -eq 127 ] && status=143
+    if [ $status -eq 127 ] || [ "${ended_first:-no}" = yes ]; then
+        status=143
+    fi
     exit $status
     ;;
 esac
