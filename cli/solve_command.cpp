@@ -4,6 +4,7 @@
 #include "command_failure.h"
 #include "command_outputs.h"
 #include "elapsed_time.h"
+#include "file_lock.h"
 #include "interrupt_signals.h"
 #include "progress_meter.h"
 #include "puzzle_choice.h"
@@ -122,6 +123,26 @@ int RunSolveCommand(const SolveOptions& options) {
     if (!run) {
         return Fail(error, 2);
     }
+    // Held for the whole run: a second run on the same files is refused before it changes them.
+    const bool checkpointed = !options.checkpointPath.empty();
+    const std::string resultPath = !sharded ? std::string()
+                                   : options.resultPath.empty()
+                                       ? DefaultResultPath(*run, options.shard, options.shards)
+                                       : options.resultPath;
+    run::FileLock checkpointLock;
+    run::FileLock resultLock;
+    if (checkpointed && !checkpointLock.Acquire(options.checkpointPath, "checkpoint", error)) {
+        return Fail(error, 1);
+    }
+    if (sharded && !resultLock.Acquire(resultPath, "result file", error)) {
+        return Fail(error, 1);
+    }
+    for (const run::FileLock* lock : {&checkpointLock, &resultLock}) {
+        if (!lock->Note().empty()) {
+            std::fprintf(stderr, "fondix-solve: %s\n", lock->Note().c_str());
+        }
+    }
+
     run->Split(options.shards);
     run::RunIdentity identity = run->Identity();
     identity.shards = std::max(1, options.shards);
@@ -143,7 +164,6 @@ int RunSolveCommand(const SolveOptions& options) {
     }
 
     run::CheckpointJournal journal;
-    const bool checkpointed = !options.checkpointPath.empty();
     if (checkpointed) {
         if (!journal.Open(options.checkpointPath, identity, error)) {
             return Fail(error, 1);
@@ -249,10 +269,7 @@ int RunSolveCommand(const SolveOptions& options) {
             trials += outcome.trials;
             result.tasks.emplace_back(task, std::move(outcome));
         }
-        const std::string path = options.resultPath.empty()
-                                     ? DefaultResultPath(*run, options.shard, options.shards)
-                                     : options.resultPath;
-        if (!run::WriteShardResult(path, result, error)) {
+        if (!run::WriteShardResult(resultPath, result, error)) {
             return Fail(error, 1);
         }
         std::printf("shard      %d of %d: %zu of %zu tasks\n"
@@ -260,7 +277,7 @@ int RunSolveCommand(const SolveOptions& options) {
                     "time       %.3f s\n"
                     "result     %s\n",
                     options.shard, options.shards, settings.tasks->size(), run->Job().TaskCount(),
-                    static_cast<unsigned long long>(trials), seconds, path.c_str());
+                    static_cast<unsigned long long>(trials), seconds, resultPath.c_str());
         return 0;
     }
     std::string summary = run->Summary(seconds, options.stats);

@@ -91,16 +91,26 @@ public:
         posix_spawn_file_actions_destroy(&actions);
     }
 
+    pid_t Pid() const { return pid_; }
+
     void Signal(int signal) const {
         if (pid_ > 0) {
             ::kill(pid_, signal);
         }
     }
 
+    // False once the process has ended (it is then waited for).
+    bool Running() {
+        if (pid_ > 0 && !ended_ && ::waitpid(pid_, &status_, WNOHANG) == pid_) {
+            ended_ = true;
+        }
+        return pid_ > 0 && !ended_;
+    }
+
     SolverRun Wait() {
         SolverRun run;
-        int status = 0;
-        if (pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_) {
+        int status = status_;
+        if (pid_ > 0 && (ended_ || ::waitpid(pid_, &status, 0) == pid_)) {
             if (WIFEXITED(status)) {
                 run.exitCode = WEXITSTATUS(status);
             } else if (WIFSIGNALED(status)) {
@@ -108,6 +118,7 @@ public:
             }
         }
         pid_ = -1;
+        ended_ = false;
         if (readOut_) {
             run.out = ReadFile(out_);
         }
@@ -116,7 +127,7 @@ public:
     }
 
     ~SolverProcess() {
-        if (pid_ > 0) {
+        if (pid_ > 0 && !ended_) {
             Signal(SIGKILL);
             ::waitpid(pid_, nullptr, 0);
         }
@@ -124,6 +135,8 @@ public:
 
 private:
     pid_t pid_ = -1;
+    bool ended_ = false; // waited for by Running
+    int status_ = 0;
     std::string out_;
     std::string err_;
     bool readOut_; // not when standard output went elsewhere (a device, a pipe)
