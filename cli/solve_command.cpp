@@ -78,6 +78,13 @@ public:
         std::fflush(stderr);
     }
 
+    // A message for the user while the run goes on, on a line of its own.
+    void Say(const std::string& message) {
+        std::fprintf(stderr, meter_ ? "\r\033[Kfondix-solve: %s\n" : "fondix-solve: %s\n",
+                     message.c_str());
+        std::fflush(stderr);
+    }
+
 private:
     const run::PuzzleRun& run_;
     bool json_;
@@ -89,6 +96,39 @@ private:
     double startFraction_ = 0;
     double lastFraction_ = 0;
     std::uint64_t lastTrials_ = 0;
+};
+
+// Makes a checkpoint durable now and then. A failure (a full disk) is told at once and the run
+// goes on: what it has found in memory is worth more than the record of it, and is written at
+// the end whatever becomes of the checkpoint. Each later flush tries again.
+class CheckpointWrites {
+public:
+    CheckpointWrites(run::CheckpointJournal& journal, ProgressReport& report)
+        : journal_(journal), report_(report) {}
+
+    // True when every finished task is in the file.
+    bool Flush() {
+        std::string error;
+        if (journal_.Flush(error)) {
+            if (!failure_.empty()) {
+                report_.Say("the checkpoint is written again");
+                failure_.clear();
+            }
+            return true;
+        }
+        if (failure_.empty()) {
+            report_.Say(error + "; the run goes on without recording its progress, and its "
+                                "result will be written at the end");
+        }
+        failure_ = error;
+        return false;
+    }
+    const std::string& Failure() const { return failure_; }
+
+private:
+    run::CheckpointJournal& journal_;
+    ProgressReport& report_;
+    std::string failure_;
 };
 
 std::string DefaultResultPath(const run::PuzzleRun& run, int shard, int shards) {
@@ -186,14 +226,15 @@ int RunSolveCommand(const SolveOptions& options) {
             return journal.Load(task, outcome, error);
         };
     }
-    // A shard keeps its tasks' outcomes for its result file.
+    // A shard keeps its tasks' outcomes for its result file, those of a checkpointed one only
+    // until they are in the checkpoint, from which they are read back at the end.
     std::map<std::size_t, run::TaskOutcome> shardOutcomes;
     if (checkpointed || sharded) {
         settings.onFinished = [&](std::size_t task, const run::TaskOutcome& outcome) {
             if (checkpointed) {
                 journal.Record(task, outcome);
             }
-            if (sharded && !checkpointed) {
+            if (sharded) {
                 shardOutcomes[task] = outcome;
             }
         };
@@ -209,24 +250,22 @@ int RunSolveCommand(const SolveOptions& options) {
             report.Update(fraction, trials);
         };
     }
-    std::string checkpointError;
+    CheckpointWrites checkpointWrites(journal, report);
+    const auto flushCheckpoint = [&] {
+        if (checkpointWrites.Flush()) {
+            std::erase_if(shardOutcomes,
+                          [&](const auto& kept) { return journal.IsFinished(kept.first); });
+        }
+    };
     if (checkpointed) {
         settings.tickSeconds = options.checkpointSeconds;
-        settings.onTick = [&] {
-            if (checkpointError.empty()) {
-                journal.Flush(checkpointError);
-            }
-        };
+        settings.onTick = flushCheckpoint;
     }
 
     const auto searchStart = run::Clock::now();
     const run::RunSummary ran = run::RunSubtrees(run->Job(), settings);
-    if (checkpointed && checkpointError.empty()) {
-        journal.Flush(checkpointError);
-    }
-    if (!checkpointError.empty()) {
-        outputs.target.Abandon();
-        return Fail(checkpointError, 1);
+    if (checkpointed) {
+        flushCheckpoint();
     }
     if (ran.interrupted) {
         outputs.target.Abandon();
@@ -248,6 +287,12 @@ int RunSolveCommand(const SolveOptions& options) {
     if (!outputs.Finish(error)) {
         return Fail(error, 1);
     }
+    if (!checkpointWrites.Failure().empty()) {
+        std::fprintf(stderr,
+                     "fondix-solve: %s: the checkpoint lacks the last tasks, but the run is "
+                     "complete\n",
+                     checkpointWrites.Failure().c_str());
+    }
     const double searchSeconds = run::SecondsSince(searchStart);
     const double seconds = run::SecondsSince(start);
 
@@ -259,12 +304,11 @@ int RunSolveCommand(const SolveOptions& options) {
         std::uint64_t trials = 0;
         for (const std::size_t task : *settings.tasks) {
             run::TaskOutcome outcome;
-            if (checkpointed) {
-                if (!journal.Load(task, outcome, error)) {
-                    return Fail(error, 1);
-                }
-            } else {
-                outcome = std::move(shardOutcomes[task]);
+            const auto kept = shardOutcomes.find(task);
+            if (kept != shardOutcomes.end()) {
+                outcome = std::move(kept->second);
+            } else if (!journal.Load(task, outcome, error)) {
+                return Fail(error, 1);
             }
             trials += outcome.trials;
             result.tasks.emplace_back(task, std::move(outcome));

@@ -268,7 +268,13 @@ bool CheckpointJournal::Flush(std::string& error) {
         return true;
     }
     if (fd_ < 0 || !WriteAll(fd_, pending_) || ::fdatasync(fd_) != 0) {
-        error = Reason(path_, std::strerror(errno));
+        const int code = errno;
+        // Back to the last whole record (a full disk may have taken part of one): the records
+        // stay queued, and a later Flush, once there is room, appends them after it.
+        if (fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(fileSize_)) == 0) {
+            ::lseek(fd_, static_cast<off_t>(fileSize_), SEEK_SET);
+        }
+        error = Reason(path_, std::strerror(code));
         return false;
     }
     fileSize_ += pending_.size();

@@ -35,7 +35,8 @@ public:
 
     // Queues a finished task's outcome for the next Flush.
     void Record(std::size_t task, const TaskOutcome& outcome);
-    // Appends the queued records and waits until they are on the disk.
+    // Appends the queued records and waits until they are on the disk. On a failure (a full
+    // disk) the file is left as it was before and the records stay queued for the next Flush.
     bool Flush(std::string& error);
 
 private:

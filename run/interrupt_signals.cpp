@@ -38,6 +38,8 @@ void InstallInterruptHandlers() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A file grown past the size limit is a failed write like a full disk's, told as such.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 const std::atomic<bool>& InterruptRequested() {

@@ -1,0 +1,75 @@
+// A checkpoint that the disk refuses while the run goes on: the user hears of it at once, and
+// the finished run still gives its whole result.
+
+#include "solver_process.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+// In the helpers' namespace, which their tests use throughout.
+namespace fondix::cli::testing {
+namespace {
+
+// Processes started while it lives cannot grow any file past `bytes`: a disk that fills up, as
+// they see it (their writes fail with "File too large").
+class FileSizeLimitForChildren {
+public:
+    explicit FileSizeLimitForChildren(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimitForChildren() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+
+TEST(CheckpointFullDisk, IsToldAtOnceAndTheResultIsStillWritten) {
+    TestFolder folder;
+    const std::vector<std::string> run = {Example("pentominoes-square-8x8.fdx"), "-j", "2",
+                                          "--solutions", "text"};
+    std::vector<std::string> reference = run;
+    reference.insert(reference.end(), {"-o", folder / "reference.txt"});
+    const SolverRun whole = RunSolver(reference, folder.Path());
+    ASSERT_EQ(whole.exitCode, 0) << whole.err;
+
+    // The checkpoint keeps every solution and outgrows the solutions' text, which still fits.
+    std::vector<std::string> checkpointed = run;
+    checkpointed.insert(checkpointed.end(),
+                        {"-o", folder / "out.txt", "--checkpoint", folder / "run.checkpoint",
+                         "--checkpoint-every", "0.05"});
+    // The progress lines tell how far the run had gone when the failure was told.
+    checkpointed.push_back("--progress-json");
+    std::optional<SolverProcess> process;
+    {
+        const FileSizeLimitForChildren full(2'000'000);
+        process.emplace(checkpointed, folder.Path());
+    }
+    const SolverRun ran = process->Wait();
+    const std::size_t told = ran.err.find("File too large");
+    ASSERT_NE(told, std::string::npos) << ran.err;
+    EXPECT_NE(ran.err.find("\"fraction\":1.0", told), std::string::npos)
+        << "told while the run went on: " << ran.err;
+    EXPECT_EQ(ran.exitCode, 0) << ran.err;
+    EXPECT_NE(ran.err.find("checkpoint '" + folder / "run.checkpoint" + "': File too large"),
+              std::string::npos)
+        << ran.err;
+    EXPECT_EQ(WithoutTime(ran.out), WithoutTime(whole.out));
+    EXPECT_EQ(ReadFile(folder / "out.txt"), ReadFile(folder / "reference.txt"));
+
+    // What the checkpoint holds is sound: a run from it ends as the whole run.
+    std::filesystem::remove(folder / "out.txt");
+    const SolverRun resumed = RunSolver(checkpointed, folder.Path());
+    EXPECT_EQ(resumed.exitCode, 0) << resumed.err;
+    EXPECT_NE(resumed.err.find("continuing from checkpoint"), std::string::npos) << resumed.err;
+    EXPECT_EQ(ReadFile(folder / "out.txt"), ReadFile(folder / "reference.txt"));
+}
+
+} // namespace
+} // namespace fondix::cli::testing
