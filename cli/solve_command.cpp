@@ -202,6 +202,11 @@ int RunSolveCommand(const SolveOptions& options) {
         const run::ShardPlan plan = run::DealTasks(run->TaskEstimates(), options.shards);
         settings.tasks = plan.tasks[options.shard - 1];
     }
+    // The split and the deal can take a while on a large board, and stop short at an interrupt.
+    if (run::InterruptRequested()) {
+        std::fprintf(stderr, "fondix-solve: interrupted\n");
+        return run::InterruptExitStatus();
+    }
 
     run::CheckpointJournal journal;
     if (checkpointed) {

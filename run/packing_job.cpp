@@ -213,9 +213,14 @@ const std::vector<double>& PackingJob::TaskEstimates() {
             settings_.probes * std::size_t{65536} / std::max<std::size_t>(1, prefixes_.size()), 8,
             static_cast<std::size_t>(settings_.probes)));
         for (std::size_t i = 0; i < prefixes_.size(); ++i) {
+            // On a large board the estimates alone take minutes: an interrupt leaves the rest
+            // at the least weight, as the run is ending anyway.
+            const bool interrupted = settings_.interrupt != nullptr && settings_.interrupt->load();
             // At least the task's own node, so that no task weighs nothing.
-            estimates_.push_back(
-                1.0 + estimator->EstimateSubtree(prefixes_[i], probes, Mix(settings_.seed, i)));
+            estimates_.push_back(1.0 + (interrupted
+                                            ? 0.0
+                                            : estimator->EstimateSubtree(prefixes_[i], probes,
+                                                                         Mix(settings_.seed, i))));
         }
     }
     return estimates_;

@@ -115,6 +115,23 @@ TEST(PackingJob, ProgressRisesToExactlyOneAndNeverFalls) {
     }
 }
 
+TEST(PackingJob, AnInterruptStopsTheTaskEstimates) {
+    const packing::PackingModel model(Example("pentominoes-6x10.fdx"));
+    std::atomic<bool> interrupt{false};
+    PackingJobSettings settings;
+    settings.interrupt = &interrupt;
+    PackingJob estimated(model, settings, nullptr);
+    estimated.Split();
+    const std::vector<double> full = estimated.TaskEstimates();
+    ASSERT_TRUE(std::any_of(full.begin(), full.end(), [](double e) { return e > 1; }));
+
+    // Raised before they begin: no descent is made, every task keeps the least weight.
+    interrupt = true;
+    PackingJob interrupted(model, settings, nullptr);
+    interrupted.Split();
+    EXPECT_EQ(interrupted.TaskEstimates(), std::vector<double>(full.size(), 1.0));
+}
+
 TEST(ShardPlan, DealsEveryTaskOnceAndEvenly) {
     std::mt19937 random(5);
     std::lognormal_distribution<double> size(0, 1.5); // a few large tasks among many small
