@@ -6,6 +6,7 @@
 #include "elapsed_time.h"
 #include "file_lock.h"
 #include "interrupt_signals.h"
+#include "link_target.h"
 #include "progress_meter.h"
 #include "puzzle_choice.h"
 #include "shard_plan.h"
@@ -169,12 +170,21 @@ int RunSolveCommand(const SolveOptions& options) {
                                    : options.resultPath.empty()
                                        ? DefaultResultPath(*run, options.shard, options.shards)
                                        : options.resultPath;
+    // Through symbolic links, as -o goes: the file they name is written, the links stay.
+    std::string checkpointPath;
+    std::string realResultPath;
+    if (checkpointed && !run::FollowLinks(options.checkpointPath, checkpointPath, error)) {
+        return Fail("checkpoint " + error, 1);
+    }
+    if (sharded && !run::FollowLinks(resultPath, realResultPath, error)) {
+        return Fail("result file " + error, 1);
+    }
     run::FileLock checkpointLock;
     run::FileLock resultLock;
-    if (checkpointed && !checkpointLock.Acquire(options.checkpointPath, "checkpoint", error)) {
+    if (checkpointed && !checkpointLock.Acquire(checkpointPath, "checkpoint", error)) {
         return Fail(error, 1);
     }
-    if (sharded && !resultLock.Acquire(resultPath, "result file", error)) {
+    if (sharded && !resultLock.Acquire(realResultPath, "result file", error)) {
         return Fail(error, 1);
     }
     for (const run::FileLock* lock : {&checkpointLock, &resultLock}) {
@@ -210,7 +220,7 @@ int RunSolveCommand(const SolveOptions& options) {
 
     run::CheckpointJournal journal;
     if (checkpointed) {
-        if (!journal.Open(options.checkpointPath, identity, error)) {
+        if (!journal.Open(checkpointPath, identity, error)) {
             return Fail(error, 1);
         }
         if (!journal.Note().empty()) {
@@ -247,6 +257,11 @@ int RunSolveCommand(const SolveOptions& options) {
 
     CommandOutputs outputs;
     if (!sharded && !outputs.Open(options, *run, error)) {
+        // A FIFO's open waits for a reader, and gives up at an interrupt.
+        if (run::InterruptRequested()) {
+            std::fprintf(stderr, "fondix-solve: interrupted\n");
+            return run::InterruptExitStatus();
+        }
         return Fail(error, 1);
     }
     ProgressReport report(options, *run);

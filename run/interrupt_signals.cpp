@@ -35,6 +35,9 @@ void OnInterrupt(int signal) {
 void InstallInterruptHandlers() {
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
+    // The run looks at the flag: a read or write that the signal came upon goes on, rather
+    // than failing as if the file were at fault.
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);

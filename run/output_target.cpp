@@ -1,9 +1,9 @@
 #include "output_target.h"
 
 #include "interrupt_signals.h"
+#include "link_target.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -17,29 +17,31 @@ namespace {
 
 constexpr const char* StandardOutputName = "to standard output";
 
-// Follows symbolic links to the file they name, whether it exists yet or not.
-std::string RealTarget(const std::string& path) {
-    std::string target = path;
-    for (int hop = 0; hop < 40; ++hop) {
-        struct stat info {};
-        if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-            return target;
+// A FIFO opened for writing blocks until a reader comes, and a signal handler that restarts
+// system calls would keep it blocked: so the open does not block, and is tried again until a
+// reader is there or the run is interrupted (EINTR then).
+int OpenFifoForWriting(const std::string& path) {
+    for (;;) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            const int flags = ::fcntl(fd, F_GETFL);
+            if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+                const int code = errno;
+                ::close(fd);
+                errno = code;
+                return -1;
+            }
+            return fd;
         }
-        char link[PATH_MAX];
-        const ssize_t n = ::readlink(target.c_str(), link, sizeof link - 1);
-        if (n < 0) {
-            return target;
+        if (errno != ENXIO) {
+            return -1; // ENXIO: no reader yet
         }
-        link[n] = '\0';
-        if (link[0] == '/') {
-            target = link;
-        } else {
-            const std::size_t slash = target.rfind('/');
-            target =
-                (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + link;
+        if (InterruptRequested().load()) {
+            errno = EINTR;
+            return -1;
         }
+        ::usleep(20'000);
     }
-    return target;
 }
 
 std::string Message(const std::string& name, int code) {
@@ -61,16 +63,25 @@ void OutputTarget::OpenStandardOutput() {
 
 bool OutputTarget::Open(const std::string& path, std::string& error, bool fixedTemporaryName) {
     name_ = path;
-    finalPath_ = RealTarget(path);
+    std::string linkError;
+    if (!FollowLinks(path, finalPath_, linkError)) {
+        error = "cannot write " + linkError;
+        return false;
+    }
     struct stat info {};
     const bool exists = ::stat(finalPath_.c_str(), &info) == 0;
+    if (!exists && errno != ENOENT) {
+        error = Message(path, errno);
+        return false;
+    }
     if (exists && S_ISDIR(info.st_mode)) {
         error = Message(path, EISDIR);
         return false;
     }
     if (exists && !S_ISREG(info.st_mode)) {
         // A device or a FIFO: no file to replace, and renaming over it would destroy it.
-        const int fd = ::open(finalPath_.c_str(), O_WRONLY | O_CLOEXEC);
+        const int fd = S_ISFIFO(info.st_mode) ? OpenFifoForWriting(finalPath_)
+                                              : ::open(finalPath_.c_str(), O_WRONLY | O_CLOEXEC);
         if (fd < 0 || (stream_ = ::fdopen(fd, "w")) == nullptr) {
             error = Message(path, errno);
             if (fd >= 0) {

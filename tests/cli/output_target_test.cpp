@@ -93,6 +93,43 @@ TEST(OutputTargets, RegularFilesAreReplacedWholeAndNothingElseIsDestroyed) {
     EXPECT_TRUE(Leftovers(folder, named).empty()) << Leftovers(folder, named).front();
 }
 
+TEST(OutputTargets, SymbolicLinksAreFollowedAndLoopsRefused) {
+    TestFolder folder;
+    std::filesystem::create_symlink("b", folder.Path() / "a");
+    std::filesystem::create_symlink("a", folder.Path() / "b");
+    std::filesystem::create_symlink("real.checkpoint", folder.Path() / "dangling");
+    {
+        SCOPED_TRACE("-o to a loop of links");
+        const SolverRun run = RunSolver(WithOutput(folder / "a"), folder.Path());
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(
+            run.err.find("cannot write '" + folder / "a" + "': Too many levels of symbolic links"),
+            std::string::npos)
+            << run.err;
+        EXPECT_TRUE(S_ISLNK(ModeOf(folder / "a")));
+    }
+    {
+        SCOPED_TRACE("a checkpoint in a loop of links");
+        const SolverRun run =
+            RunSolver({"white-7x7", "--seed", "3", "--checkpoint", folder / "a"}, folder.Path());
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find("Too many levels of symbolic links"), std::string::npos) << run.err;
+        EXPECT_TRUE(S_ISLNK(ModeOf(folder / "a")));
+    }
+    {
+        SCOPED_TRACE("a checkpoint through a link to a file not made yet");
+        const std::vector<std::string> args = {"white-7x7", "--seed", "3", "--checkpoint",
+                                               folder / "dangling"};
+        const SolverRun first = RunSolver(args, folder.Path());
+        EXPECT_EQ(first.exitCode, 0) << first.err;
+        EXPECT_TRUE(S_ISLNK(ModeOf(folder / "dangling")));
+        EXPECT_TRUE(S_ISREG(ModeOf(folder / "real.checkpoint")));
+        const SolverRun again = RunSolver(args, folder.Path());
+        EXPECT_EQ(again.exitCode, 0) << again.err;
+        EXPECT_NE(again.err.find("continuing from checkpoint"), std::string::npos) << again.err;
+    }
+}
+
 TEST(OutputTargets, AFifoIsWrittenToAsItIsRead) {
     TestFolder folder;
     const std::string fifo = folder / "fifo";
@@ -149,6 +186,56 @@ TEST(Interrupts, LeaveNoTemporaryFileBehind) {
                 << Leftovers(folder, {"stdout", "stderr"}).front();
         }
     }
+}
+
+TEST(Interrupts, EndARunWaitingForAFifosReader) {
+    TestFolder folder;
+    const std::string fifo = folder / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // The checkpoint's lock shows that the run has begun, with its handlers set; the output is
+    // opened after it.
+    const std::string checkpoint = folder / "run.checkpoint";
+    SolverProcess process(
+        {"white-7x7", "--seed", "3", "--solutions", "text", "-o", fifo, "--checkpoint", checkpoint},
+        folder.Path());
+    for (int wait = 0; wait < 1000 && !std::filesystem::exists(checkpoint + ".lock"); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    process.Signal(SIGTERM);
+    for (int wait = 0; wait < 200 && process.Running(); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // Still waiting (the signal was lost): a reader lets the run go on, so that the test ends.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    const SolverRun run = process.Wait();
+    ::close(reader);
+    EXPECT_EQ(run.exitCode, 128 + SIGTERM) << run.err;
+    EXPECT_NE(run.err.find("interrupted"), std::string::npos) << run.err;
+}
+
+TEST(Interrupts, EndARunBlockedWritingToAPipe) {
+    TestFolder folder;
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe2(pipeEnds, O_CLOEXEC), 0);
+    SolverProcess process({Example("pentominoes-square-8x8.fdx"), "--solutions", "json"},
+                          folder.Path(), "/dev/fd/" + std::to_string(pipeEnds[1]));
+    ::close(pipeEnds[1]);
+    // Its first solutions arrive, then nothing is read: the pipe fills and the run blocks in a
+    // write, where the signal finds it.
+    char start[100];
+    ASSERT_GT(::read(pipeEnds[0], start, sizeof start), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    process.Signal(SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    char rest[1 << 16];
+    while (::read(pipeEnds[0], rest, sizeof rest) > 0) {
+    }
+    ::close(pipeEnds[0]);
+    const SolverRun run = process.Wait();
+    EXPECT_EQ(run.exitCode, 128 + SIGTERM) << run.err;
+    EXPECT_EQ(run.err.find("cannot write"), std::string::npos)
+        << "the output was not at fault: " << run.err;
 }
 
 TEST(WriteErrors, AFullDiskIsAFailureAndAClosedPipeIsNot) {
