@@ -71,5 +71,31 @@ TEST(CheckpointFullDisk, IsToldAtOnceAndTheResultIsStillWritten) {
     EXPECT_EQ(ReadFile(folder / "out.txt"), ReadFile(folder / "reference.txt"));
 }
 
+TEST(CheckpointFullDisk, AShardStillWritesItsWholeResult) {
+    TestFolder folder;
+    const std::string puzzle = Example("pentominoes-square-8x8.fdx");
+    std::optional<SolverProcess> process;
+    {
+        // The checkpoint, a line and a checksum for each task, outgrows the result file.
+        const FileSizeLimitForChildren full(400'000);
+        process.emplace(std::vector<std::string>{puzzle, "--shard", "1/2", "-j", "2", "--result",
+                                                 folder / "1.json", "--checkpoint",
+                                                 folder / "run.checkpoint", "--checkpoint-every",
+                                                 "0.05"},
+                        folder.Path());
+    }
+    const SolverRun ran = process->Wait();
+    EXPECT_EQ(ran.exitCode, 0) << ran.err;
+    EXPECT_NE(ran.err.find("File too large"), std::string::npos) << ran.err;
+
+    const SolverRun other = RunSolver(
+        {puzzle, "--shard", "2/2", "-j", "2", "--result", folder / "2.json"}, folder.Path());
+    ASSERT_EQ(other.exitCode, 0) << other.err;
+    const SolverRun merged =
+        RunSolver({"merge", folder / "1.json", folder / "2.json"}, folder.Path());
+    EXPECT_EQ(merged.exitCode, 0) << merged.err;
+    EXPECT_NE(merged.out.find("solutions  16146 distinct"), std::string::npos) << merged.out;
+}
+
 } // namespace
 } // namespace fondix::cli::testing
