@@ -1,136 +1,33 @@
 #include "solve_command.h"
 
 #include "checkpoint_journal.h"
+#include "checkpoint_writes.h"
 #include "command_failure.h"
 #include "command_outputs.h"
 #include "elapsed_time.h"
-#include "file_lock.h"
 #include "interrupt_signals.h"
-#include "link_target.h"
-#include "progress_meter.h"
+#include "progress_report.h"
 #include "puzzle_choice.h"
+#include "run_files.h"
 #include "shard_plan.h"
 #include "shard_result_file.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <optional>
 #include <thread>
-#include <unistd.h>
 
 namespace fondix::cli {
 
 namespace {
 
-// How often a checkpoint is made durable and a JSON progress line is written.
-constexpr double TickSeconds = 2.0;
-
 int Jobs(const SolveOptions& options) {
     return options.jobs > 0 ? options.jobs
                             : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
-
-// The progress bar on a terminal and the JSON lines for schedulers.
-class ProgressReport {
-public:
-    ProgressReport(const SolveOptions& options, const run::PuzzleRun& run)
-        : run_(run), json_(options.progressJson), start_(run::Clock::now()) {
-        if (options.progress && isatty(STDERR_FILENO)) {
-            meter_.emplace(stderr);
-        }
-    }
-
-    bool Wanted() const { return meter_.has_value() || json_; }
-
-    void Update(double fraction, std::uint64_t trials) {
-        if (!started_) {
-            started_ = true;
-            startFraction_ = fraction;
-        }
-        lastFraction_ = fraction;
-        lastTrials_ = trials;
-        if (meter_) {
-            meter_->Update(fraction, trials);
-        }
-        const bool final = fraction >= 1 && !wroteFinal_;
-        if (json_ && (final || (fraction < 1 && run::SecondsSince(lastJson_) >= TickSeconds))) {
-            wroteFinal_ = wroteFinal_ || final;
-            WriteJson();
-        }
-    }
-
-    void WriteJson() {
-        lastJson_ = run::Clock::now();
-        const double elapsed = run::SecondsSince(start_);
-        const double left = SecondsLeft(lastFraction_, startFraction_, elapsed);
-        const nlohmann::json line = {
-            {"fraction", std::round(lastFraction_ * 1e6) / 1e6},
-            {"trials", lastTrials_},
-            {"solutions", run_.SolutionsSoFar()},
-            {"elapsedSeconds", std::round(elapsed * 1e3) / 1e3},
-            {"secondsLeft",
-             left < 0 ? nlohmann::json(nullptr) : nlohmann::json(std::round(left * 1e3) / 1e3)},
-        };
-        // Over the bar's line, if there is one: the bar redraws itself next time.
-        std::fprintf(stderr, meter_ ? "\r\033[K%s\n" : "%s\n", line.dump().c_str());
-        std::fflush(stderr);
-    }
-
-    // A message for the user while the run goes on, on a line of its own.
-    void Say(const std::string& message) {
-        std::fprintf(stderr, meter_ ? "\r\033[Kfondix-solve: %s\n" : "fondix-solve: %s\n",
-                     message.c_str());
-        std::fflush(stderr);
-    }
-
-private:
-    const run::PuzzleRun& run_;
-    bool json_;
-    std::optional<ProgressMeter> meter_;
-    run::Clock::time_point start_;
-    run::Clock::time_point lastJson_ = run::Clock::now() - std::chrono::hours(1);
-    bool started_ = false;
-    bool wroteFinal_ = false;
-    double startFraction_ = 0;
-    double lastFraction_ = 0;
-    std::uint64_t lastTrials_ = 0;
-};
-
-// Makes a checkpoint durable now and then. A failure (a full disk) is told at once and the run
-// goes on: what it has found in memory is worth more than the record of it, and is written at
-// the end whatever becomes of the checkpoint. Each later flush tries again.
-class CheckpointWrites {
-public:
-    CheckpointWrites(run::CheckpointJournal& journal, ProgressReport& report)
-        : journal_(journal), report_(report) {}
-
-    // True when every finished task is in the file.
-    bool Flush() {
-        std::string error;
-        if (journal_.Flush(error)) {
-            if (!failure_.empty()) {
-                report_.Say("the checkpoint is written again");
-                failure_.clear();
-            }
-            return true;
-        }
-        if (failure_.empty()) {
-            report_.Say(error + "; the run goes on without recording its progress, and its "
-                                "result will be written at the end");
-        }
-        failure_ = error;
-        return false;
-    }
-    const std::string& Failure() const { return failure_; }
-
-private:
-    run::CheckpointJournal& journal_;
-    ProgressReport& report_;
-    std::string failure_;
-};
 
 std::string DefaultResultPath(const run::PuzzleRun& run, int shard, int shards) {
     std::string base = run::BaseName(run.PuzzleName());
@@ -151,205 +48,269 @@ std::string StatsLines(int jobs, double splitSeconds, double searchSeconds) {
     return text;
 }
 
-} // namespace
+int Interrupted() {
+    std::fprintf(stderr, "fondix-solve: interrupted\n");
+    return run::InterruptExitStatus();
+}
 
-int RunSolveCommand(const SolveOptions& options) {
-    const auto start = run::Clock::now();
-    const unsigned seed = options.seed ? *options.seed : static_cast<unsigned>(std::time(nullptr));
-    const int jobs = Jobs(options);
-    const bool sharded = options.shards > 0;
-    std::string error;
-    std::unique_ptr<run::PuzzleRun> run =
-        MakePuzzleRun(options, seed, &run::InterruptRequested(), error);
-    if (!run) {
-        return Fail(error, 2);
-    }
-    // Held for the whole run: a second run on the same files is refused before it changes them.
-    const bool checkpointed = !options.checkpointPath.empty();
-    const std::string resultPath = !sharded ? std::string()
-                                   : options.resultPath.empty()
-                                       ? DefaultResultPath(*run, options.shard, options.shards)
-                                       : options.resultPath;
-    // Through symbolic links, as -o goes: the file they name is written, the links stay.
-    std::string checkpointPath;
-    std::string realResultPath;
-    if (checkpointed && !run::FollowLinks(options.checkpointPath, checkpointPath, error)) {
-        return Fail("checkpoint " + error, 1);
-    }
-    if (sharded && !run::FollowLinks(resultPath, realResultPath, error)) {
-        return Fail("result file " + error, 1);
-    }
-    run::FileLock checkpointLock;
-    run::FileLock resultLock;
-    if (checkpointed && !checkpointLock.Acquire(checkpointPath, "checkpoint", error)) {
-        return Fail(error, 1);
-    }
-    if (sharded && !resultLock.Acquire(realResultPath, "result file", error)) {
-        return Fail(error, 1);
-    }
-    for (const run::FileLock* lock : {&checkpointLock, &resultLock}) {
-        if (!lock->Note().empty()) {
-            std::fprintf(stderr, "fondix-solve: %s\n", lock->Note().c_str());
-        }
-    }
+// One solve, the whole run or a shard of it, in the order of its steps; each step that can fail
+// leaves its reason in error_.
+class SolveCommand {
+public:
+    explicit SolveCommand(const SolveOptions& options)
+        : options_(options), jobs_(Jobs(options)), sharded_(options.shards > 0),
+          checkpointed_(!options.checkpointPath.empty()) {}
 
-    run->Split(options.shards);
-    run::RunIdentity identity = run->Identity();
-    identity.shards = std::max(1, options.shards);
-    identity.shard = std::max(1, options.shard);
-    const double splitSeconds = run::SecondsSince(start);
+    int Run();
 
-    run::RunSettings settings;
-    settings.jobs = jobs;
-    settings.interrupt = &run::InterruptRequested();
-    // A shard's trials are its tasks' only: the first levels count once, in the merge.
-    settings.baseTrials = sharded ? 0 : run->BaseTrials();
-    settings.mergePromptly = options.first > 0;
-    if (options.format != run::SolutionFormat::None && !sharded) {
-        settings.lookahead = 64 * static_cast<std::size_t>(jobs);
-    }
-    if (sharded) {
-        const run::ShardPlan plan = run::DealTasks(run->TaskEstimates(), options.shards);
-        settings.tasks = plan.tasks[options.shard - 1];
-    }
-    // The split and the deal can take a while on a large board, and stop short at an interrupt.
-    if (run::InterruptRequested()) {
-        std::fprintf(stderr, "fondix-solve: interrupted\n");
-        return run::InterruptExitStatus();
-    }
+private:
+    bool MakeRun();
+    bool TakeFiles();
+    void Split();
+    bool OpenCheckpoint();
+    void KeepFinishedTasks();
+    void ShowProgress();
+    void Search();
+    void FlushCheckpoint();
+    int EndInterrupted();
+    void SayIfCheckpointFellBehind();
+    int WriteShardResult();
+    int WriteSummary();
 
-    run::CheckpointJournal journal;
-    if (checkpointed) {
-        if (!journal.Open(checkpointPath, identity, error)) {
-            return Fail(error, 1);
-        }
-        if (!journal.Note().empty()) {
-            std::fprintf(stderr, "fondix-solve: %s\n", journal.Note().c_str());
-        }
-        if (journal.Resumed()) {
-            std::fprintf(stderr,
-                         "fondix-solve: continuing from checkpoint '%s': %zu of %zu tasks "
-                         "done before\n",
-                         options.checkpointPath.c_str(), journal.FinishedCount(),
-                         settings.tasks ? settings.tasks->size() : run->Job().TaskCount());
-        }
-        settings.isKnown = [&](std::size_t task, std::uint64_t& trials) {
-            trials = journal.FinishedTrials(task);
-            return journal.IsFinished(task);
-        };
-        settings.loadKnown = [&](std::size_t task, run::TaskOutcome& outcome) {
-            return journal.Load(task, outcome, error);
-        };
-    }
+    const SolveOptions& options_;
+    const int jobs_;
+    const bool sharded_;
+    const bool checkpointed_;
+    const run::Clock::time_point start_ = run::Clock::now();
+    std::string error_;
+    std::unique_ptr<run::PuzzleRun> run_;
+    RunFiles files_; // held, and locked, until the command ends
+    run::RunIdentity identity_;
+    run::RunSettings settings_;
+    double splitSeconds_ = 0;
+    run::Clock::time_point searchStart_;
+    run::CheckpointJournal journal_;
     // A shard keeps its tasks' outcomes for its result file, those of a checkpointed one only
     // until they are in the checkpoint, from which they are read back at the end.
-    std::map<std::size_t, run::TaskOutcome> shardOutcomes;
-    if (checkpointed || sharded) {
-        settings.onFinished = [&](std::size_t task, const run::TaskOutcome& outcome) {
-            if (checkpointed) {
-                journal.Record(task, outcome);
-            }
-            if (sharded) {
-                shardOutcomes[task] = outcome;
-            }
-        };
-    }
+    std::map<std::size_t, run::TaskOutcome> shardOutcomes_;
+    CommandOutputs outputs_;
+    std::optional<ProgressReport> report_;
+    std::optional<CheckpointWrites> checkpointWrites_;
+    run::RunSummary ran_;
+};
 
-    CommandOutputs outputs;
-    if (!sharded && !outputs.Open(options, *run, error)) {
+int SolveCommand::Run() {
+    if (!MakeRun()) {
+        return Fail(error_, 2);
+    }
+    // Before anything is changed: a second run on the same files is refused here.
+    if (!TakeFiles()) {
+        return Fail(error_, 1);
+    }
+    Split();
+    // The split and the deal can take a while on a large board, and stop short at an interrupt.
+    if (run::InterruptRequested()) {
+        return Interrupted();
+    }
+    if (!OpenCheckpoint()) {
+        return Fail(error_, 1);
+    }
+    KeepFinishedTasks();
+    if (!sharded_ && !outputs_.Open(options_, *run_, error_)) {
         // A FIFO's open waits for a reader, and gives up at an interrupt.
-        if (run::InterruptRequested()) {
-            std::fprintf(stderr, "fondix-solve: interrupted\n");
-            return run::InterruptExitStatus();
+        return run::InterruptRequested() ? Interrupted() : Fail(error_, 1);
+    }
+    ShowProgress();
+    Search();
+    if (ran_.interrupted) {
+        return EndInterrupted();
+    }
+    if (ran_.knownFailed) {
+        outputs_.target.Abandon();
+        return Fail(error_, 1);
+    }
+    run_->Finish();
+    if (!outputs_.Finish(error_)) {
+        return Fail(error_, 1);
+    }
+    SayIfCheckpointFellBehind();
+    return sharded_ ? WriteShardResult() : WriteSummary();
+}
+
+bool SolveCommand::MakeRun() {
+    const unsigned seed =
+        options_.seed ? *options_.seed : static_cast<unsigned>(std::time(nullptr));
+    run_ = MakePuzzleRun(options_, seed, &run::InterruptRequested(), error_);
+    return run_ != nullptr;
+}
+
+bool SolveCommand::TakeFiles() {
+    const std::string resultPath = !sharded_ ? std::string()
+                                   : options_.resultPath.empty()
+                                       ? DefaultResultPath(*run_, options_.shard, options_.shards)
+                                       : options_.resultPath;
+    return files_.Take(options_, resultPath, error_);
+}
+
+// The first levels, the run's identity and its settings; a shard's tasks dealt.
+void SolveCommand::Split() {
+    run_->Split(options_.shards);
+    identity_ = run_->Identity();
+    identity_.shards = std::max(1, options_.shards);
+    identity_.shard = std::max(1, options_.shard);
+    splitSeconds_ = run::SecondsSince(start_);
+
+    settings_.jobs = jobs_;
+    settings_.interrupt = &run::InterruptRequested();
+    // A shard's trials are its tasks' only: the first levels count once, in the merge.
+    settings_.baseTrials = sharded_ ? 0 : run_->BaseTrials();
+    settings_.mergePromptly = options_.first > 0;
+    if (options_.format != run::SolutionFormat::None && !sharded_) {
+        settings_.lookahead = 64 * static_cast<std::size_t>(jobs_);
+    }
+    if (sharded_) {
+        const run::ShardPlan plan = run::DealTasks(run_->TaskEstimates(), options_.shards);
+        settings_.tasks = plan.tasks[options_.shard - 1];
+    }
+}
+
+// The tasks a checkpoint holds are known before the run, and merged from it.
+bool SolveCommand::OpenCheckpoint() {
+    if (!checkpointed_) {
+        return true;
+    }
+    if (!journal_.Open(files_.checkpoint, identity_, error_)) {
+        return false;
+    }
+    if (!journal_.Note().empty()) {
+        std::fprintf(stderr, "fondix-solve: %s\n", journal_.Note().c_str());
+    }
+    if (journal_.Resumed()) {
+        std::fprintf(stderr,
+                     "fondix-solve: continuing from checkpoint '%s': %zu of %zu tasks done "
+                     "before\n",
+                     options_.checkpointPath.c_str(), journal_.FinishedCount(),
+                     settings_.tasks ? settings_.tasks->size() : run_->Job().TaskCount());
+    }
+    settings_.isKnown = [this](std::size_t task, std::uint64_t& trials) {
+        trials = journal_.FinishedTrials(task);
+        return journal_.IsFinished(task);
+    };
+    settings_.loadKnown = [this](std::size_t task, run::TaskOutcome& outcome) {
+        return journal_.Load(task, outcome, error_);
+    };
+    return true;
+}
+
+// Finished tasks go to the checkpoint, and a shard's also to its result file.
+void SolveCommand::KeepFinishedTasks() {
+    if (!checkpointed_ && !sharded_) {
+        return;
+    }
+    settings_.onFinished = [this](std::size_t task, const run::TaskOutcome& outcome) {
+        if (checkpointed_) {
+            journal_.Record(task, outcome);
         }
-        return Fail(error, 1);
-    }
-    ProgressReport report(options, *run);
-    if (report.Wanted()) {
-        settings.progress = [&](double fraction, std::uint64_t trials) {
-            report.Update(fraction, trials);
-        };
-    }
-    CheckpointWrites checkpointWrites(journal, report);
-    const auto flushCheckpoint = [&] {
-        if (checkpointWrites.Flush()) {
-            std::erase_if(shardOutcomes,
-                          [&](const auto& kept) { return journal.IsFinished(kept.first); });
+        if (sharded_) {
+            shardOutcomes_[task] = outcome;
         }
     };
-    if (checkpointed) {
-        settings.tickSeconds = options.checkpointSeconds;
-        settings.onTick = flushCheckpoint;
-    }
+}
 
-    const auto searchStart = run::Clock::now();
-    const run::RunSummary ran = run::RunSubtrees(run->Job(), settings);
-    if (checkpointed) {
-        flushCheckpoint();
+void SolveCommand::ShowProgress() {
+    report_.emplace(options_, *run_);
+    if (report_->Wanted()) {
+        settings_.progress = [this](double fraction, std::uint64_t trials) {
+            report_->Update(fraction, trials);
+        };
     }
-    if (ran.interrupted) {
-        outputs.target.Abandon();
-        if (checkpointed) {
-            std::fprintf(stderr,
-                         "fondix-solve: interrupted; %zu tasks are recorded in '%s': run the "
-                         "same command to continue\n",
-                         journal.FinishedCount(), options.checkpointPath.c_str());
-        } else {
-            std::fprintf(stderr, "fondix-solve: interrupted\n");
-        }
-        return run::InterruptExitStatus();
+}
+
+void SolveCommand::Search() {
+    if (checkpointed_) {
+        checkpointWrites_.emplace(journal_, *report_);
+        settings_.tickSeconds = options_.checkpointSeconds;
+        settings_.onTick = [this] { FlushCheckpoint(); };
     }
-    if (ran.knownFailed) {
-        outputs.target.Abandon();
-        return Fail(error, 1);
+    searchStart_ = run::Clock::now();
+    ran_ = run::RunSubtrees(run_->Job(), settings_);
+    if (checkpointed_) {
+        FlushCheckpoint();
     }
-    run->Finish();
-    if (!outputs.Finish(error)) {
-        return Fail(error, 1);
+}
+
+void SolveCommand::FlushCheckpoint() {
+    if (checkpointWrites_->Flush()) {
+        std::erase_if(shardOutcomes_,
+                      [this](const auto& kept) { return journal_.IsFinished(kept.first); });
     }
-    if (!checkpointWrites.Failure().empty()) {
+}
+
+int SolveCommand::EndInterrupted() {
+    outputs_.target.Abandon();
+    if (!checkpointed_) {
+        return Interrupted();
+    }
+    std::fprintf(stderr,
+                 "fondix-solve: interrupted; %zu tasks are recorded in '%s': run the same "
+                 "command to continue\n",
+                 journal_.FinishedCount(), options_.checkpointPath.c_str());
+    return run::InterruptExitStatus();
+}
+
+void SolveCommand::SayIfCheckpointFellBehind() {
+    if (checkpointed_ && !checkpointWrites_->Failure().empty()) {
         std::fprintf(stderr,
                      "fondix-solve: %s: the checkpoint lacks the last tasks, but the run is "
                      "complete\n",
-                     checkpointWrites.Failure().c_str());
+                     checkpointWrites_->Failure().c_str());
     }
-    const double searchSeconds = run::SecondsSince(searchStart);
-    const double seconds = run::SecondsSince(start);
+}
 
-    if (sharded) {
-        run::ShardResult result;
-        result.identity = identity;
-        result.puzzleText = run->PuzzleText();
-        result.microseconds = static_cast<std::uint64_t>(seconds * 1e6);
-        std::uint64_t trials = 0;
-        for (const std::size_t task : *settings.tasks) {
-            run::TaskOutcome outcome;
-            const auto kept = shardOutcomes.find(task);
-            if (kept != shardOutcomes.end()) {
-                outcome = std::move(kept->second);
-            } else if (!journal.Load(task, outcome, error)) {
-                return Fail(error, 1);
-            }
-            trials += outcome.trials;
-            result.tasks.emplace_back(task, std::move(outcome));
+int SolveCommand::WriteShardResult() {
+    const double seconds = run::SecondsSince(start_);
+    run::ShardResult result;
+    result.identity = identity_;
+    result.puzzleText = run_->PuzzleText();
+    result.microseconds = static_cast<std::uint64_t>(seconds * 1e6);
+    std::uint64_t trials = 0;
+    for (const std::size_t task : *settings_.tasks) {
+        run::TaskOutcome outcome;
+        const auto kept = shardOutcomes_.find(task);
+        if (kept != shardOutcomes_.end()) {
+            outcome = std::move(kept->second);
+        } else if (!journal_.Load(task, outcome, error_)) {
+            return Fail(error_, 1);
         }
-        if (!run::WriteShardResult(resultPath, result, error)) {
-            return Fail(error, 1);
-        }
-        std::printf("shard      %d of %d: %zu of %zu tasks\n"
-                    "trials     %llu\n"
-                    "time       %.3f s\n"
-                    "result     %s\n",
-                    options.shard, options.shards, settings.tasks->size(), run->Job().TaskCount(),
-                    static_cast<unsigned long long>(trials), seconds, resultPath.c_str());
-        return 0;
+        trials += outcome.trials;
+        result.tasks.emplace_back(task, std::move(outcome));
     }
-    std::string summary = run->Summary(seconds, options.stats);
-    if (options.stats) {
-        summary += StatsLines(jobs, splitSeconds, searchSeconds);
+    if (!run::WriteShardResult(files_.result, result, error_)) {
+        return Fail(error_, 1);
     }
-    std::fputs(summary.c_str(), outputs.summary);
+    std::printf("shard      %d of %d: %zu of %zu tasks\n"
+                "trials     %llu\n"
+                "time       %.3f s\n"
+                "result     %s\n",
+                options_.shard, options_.shards, settings_.tasks->size(), run_->Job().TaskCount(),
+                static_cast<unsigned long long>(trials), seconds, files_.result.c_str());
     return 0;
+}
+
+int SolveCommand::WriteSummary() {
+    const double searchSeconds = run::SecondsSince(searchStart_);
+    std::string summary = run_->Summary(run::SecondsSince(start_), options_.stats);
+    if (options_.stats) {
+        summary += StatsLines(jobs_, splitSeconds_, searchSeconds);
+    }
+    std::fputs(summary.c_str(), outputs_.summary);
+    return 0;
+}
+
+} // namespace
+
+int RunSolveCommand(const SolveOptions& options) {
+    return SolveCommand(options).Run();
 }
 
 } // namespace fondix::cli
