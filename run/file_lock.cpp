@@ -64,6 +64,13 @@ bool FileLock::Acquire(const std::string& path, const std::string& what, std::st
     // the lock is taken again on the file of that name now.
     for (int attempt = 0; attempt < 16; ++attempt) {
         const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+            // A folder the run cannot write to: resuming a checkpoint there still works, but no
+            // companion file can stand beside it, for this run or another.
+            note_ = name + " cannot be locked here ('" + lockPath + "': " + std::strerror(errno) +
+                    "): make sure no other run uses it";
+            return true;
+        }
         if (fd < 0) {
             error = name + ": cannot lock it: '" + lockPath + "': " + std::strerror(errno);
             return false;

@@ -62,5 +62,21 @@ TEST_F(FileLockTest, OnlyTheSameFileIsExcluded) {
     EXPECT_TRUE(other.Acquire(Path("b"), "checkpoint", error)) << error;
 }
 
+TEST_F(FileLockTest, AFolderThatCannotBeWrittenLeavesTheRunUnlockedWithANote) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root writes into any folder";
+    }
+    const std::string checkpoint = Path("run.checkpoint");
+    std::ofstream(checkpoint) << "recorded work\n";
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_read |
+                                              std::filesystem::perms::owner_exec);
+    FileLock lock;
+    std::string error;
+    const bool acquired = lock.Acquire(checkpoint, "checkpoint", error);
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
+    EXPECT_TRUE(acquired) << error;
+    EXPECT_NE(lock.Note().find("cannot be locked here"), std::string::npos) << lock.Note();
+}
+
 } // namespace
 } // namespace fondix::run
