@@ -7,6 +7,7 @@
 #include "optional_cells.h"
 #include "puzzle_description.h"
 #include "text_place.h"
+#include "utf8_text.h"
 #include "voxel_layer.h"
 #include "whole_number.h"
 
@@ -312,6 +313,15 @@ bool BurrToolsReader::ReadPieces() {
                             "piece " + ShapeLabel(part.shape, space.name) +
                                 " has variable voxels ('+'); a piece's voxels must be filled");
             }
+        }
+        // The name becomes the piece's, which output and stored files give as UTF-8 text.
+        const std::string_view name = shapes[part.shape].attribute("name").value();
+        if (const std::size_t bad = puzzle_file::InvalidUtf8At(name);
+            bad != std::string_view::npos) {
+            return Fail(shapes[part.shape], "the name of piece " +
+                                                ShapeLabel(part.shape, space.name) +
+                                                " is not UTF-8 text: " + DescribeByte(name[bad]) +
+                                                " does not begin a UTF-8 character");
         }
         const VoxelLayer layer = LayFlat(space, *FlatAxis(space));
         packing::PieceSpec piece;

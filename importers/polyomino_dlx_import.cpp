@@ -3,6 +3,7 @@
 #include "dlx_cells.h"
 #include "normalised_cells.h"
 #include "text_place.h"
+#include "utf8_text.h"
 
 #include <algorithm>
 #include <bit>
@@ -199,6 +200,11 @@ bool DlxReader::CheckName(std::string_view name, std::size_t offset) {
             return Fail(static_cast<int>(offset + i) + 1,
                         DescribeByte(name[i]) + " may not appear in a piece name");
         }
+    }
+    if (const std::size_t bad = puzzle_file::InvalidUtf8At(name); bad != std::string_view::npos) {
+        return Fail(static_cast<int>(offset + bad) + 1,
+                    DescribeByte(name[bad]) +
+                        " does not begin a UTF-8 character: a piece name is UTF-8 text");
     }
     if (name.size() > MaxNameBytes) {
         return Fail(static_cast<int>(offset) + 1,
