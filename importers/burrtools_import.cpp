@@ -3,8 +3,8 @@
 #include "burrtools_voxels.h"
 #include "finish_import.h"
 #include "gzip_inflate.h"
-#include "normalised_cells.h"
 #include "optional_cells.h"
+#include "polyomino.h"
 #include "puzzle_description.h"
 #include "text_place.h"
 #include "utf8_text.h"
@@ -329,7 +329,7 @@ bool BurrToolsReader::ReadPieces() {
         for (const LayerCell& cell : layer.cells) {
             piece.cells.push_back({cell.row, cell.col});
         }
-        piece.cells = Normalised(std::move(piece.cells));
+        piece.cells = packing::NormalForm(std::move(piece.cells));
         piece.minCopies = part.min;
         piece.maxCopies = part.max;
         // In space a flat piece can always be turned over.

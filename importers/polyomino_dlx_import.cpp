@@ -1,7 +1,7 @@
 #include "polyomino_dlx_import.h"
 
 #include "dlx_cells.h"
-#include "normalised_cells.h"
+#include "polyomino.h"
 #include "text_place.h"
 #include "utf8_text.h"
 
@@ -273,7 +273,7 @@ bool DlxReader::ReadPiece(std::string_view line, std::size_t start) {
             cells.push_back({x, std::countr_zero(ys)});
         }
     }
-    cells = Normalised(std::move(cells));
+    cells = packing::NormalForm(std::move(cells));
     const DlxCellSet representative = FreeRepresentative(cellSet);
     if (const auto found = pieceByName.find(std::string(name)); found != pieceByName.end()) {
         const PieceEntry& known = pieces[found->second];

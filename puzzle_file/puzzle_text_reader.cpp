@@ -4,8 +4,8 @@
 #include "keyword_line.h"
 #include "named_piece_sets.h"
 #include "picture.h"
-#include "piece_cells.h"
 #include "piece_options.h"
+#include "polyomino.h"
 #include "puzzle_check.h"
 #include "text_lines.h"
 
@@ -241,7 +241,7 @@ std::optional<ReadError> PuzzleTextReader::PieceFromPicture(const Picture& pictu
                           "); cells must touch side by side");
         }
     }
-    piece.cells = NormalisedCells(std::move(piece.cells));
+    piece.cells = packing::NormalForm(std::move(piece.cells));
     return std::nullopt;
 }
 
