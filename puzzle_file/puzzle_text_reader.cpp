@@ -22,10 +22,6 @@ constexpr std::string_view SetKeyword = "set";
 
 const std::string VersionLine = std::string(FormatName) + " " + std::to_string(FormatVersion);
 
-ReadError At(int line, int column, std::string message) {
-    return ReadError{{}, line, column, std::move(message)};
-}
-
 std::string Quoted(std::string_view text) {
     std::string quoted(1, '\'');
     quoted += text;

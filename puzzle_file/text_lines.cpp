@@ -21,10 +21,6 @@ std::string Hex(unsigned value, int digits) {
     return buffer;
 }
 
-ReadError At(int line, int column, std::string message) {
-    return ReadError{{}, line, column, std::move(message)};
-}
-
 } // namespace
 
 std::optional<ReadError> SplitTextLines(std::string_view text,
