@@ -14,16 +14,14 @@ find_solver() {
     solve=$(realpath "$solve")
 }
 
-# check_seed PUZZLE OPTIONS...: a built-in puzzle deals its pieces from the seed, so every shard
-# must be given the same one.
-check_seed() {
-    local puzzle=$1 o
-    shift
-    [ ! -f "$puzzle" ] || return 0
-    for o in "$@"; do
-        case $o in -s | --seed | --seed=* | -s[0-9]*) return 0 ;; esac
-    done
-    die "'$puzzle' is a built-in puzzle: give --seed N, so that every shard deals the pieces alike"
+# check_shard PUZZLE SHARD-OPTIONS...: asks the solver (find_solver first) whether it takes the
+# puzzle and the options for a shard, before any shard starts: its --check reads the puzzle
+# without solving it, and it refuses, for one, a built-in puzzle without --seed, whose shards
+# would deal the pieces differently. Its messages go to standard error.
+check_shard() {
+    # --shard=K/N, joined: the cluster tests' stand-in solver counts the runs of "--shard K/N".
+    "$solve" "$@" --shard=1/1 --check >/dev/null ||
+        die "the solver refuses the puzzle or the options for a shard (see above)"
 }
 
 # shard_options OPTIONS...: sets the array shard_options to the options without -o FILE. A run's
