@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <functional>
 #include <sstream>
+#include <variant>
 
 namespace fondix::cli {
 
@@ -29,31 +29,425 @@ std::optional<T> ParseNumber(const std::string& text) {
     return value;
 }
 
-// The options that take a value, long and short names.
-struct ValueOption {
+std::string Range(long long low, long long high) {
+    return " (allowed: " + std::to_string(low) + " to " + std::to_string(high) + ")";
+}
+
+// --- What each option does with its value ---------------------------------------------------
+// Each sets its part of the options from the value, or says what is wrong with it. written is
+// the option as the command line wrote it, without a value joined on (-o, --output).
+
+using Problem = std::optional<std::string>;
+using Apply = Problem (*)(const std::string& written, const std::string& value,
+                          SolveOptions& options);
+
+Problem Help(const std::string&, const std::string&, SolveOptions& options) {
+    options.help = true;
+    return std::nullopt;
+}
+
+Problem List(const std::string&, const std::string&, SolveOptions& options) {
+    options.list = true;
+    return std::nullopt;
+}
+
+Problem Version(const std::string&, const std::string&, SolveOptions& options) {
+    options.version = true;
+    return std::nullopt;
+}
+
+Problem NoProgress(const std::string&, const std::string&, SolveOptions& options) {
+    options.progress = false;
+    return std::nullopt;
+}
+
+Problem ProgressJson(const std::string&, const std::string&, SolveOptions& options) {
+    options.progressJson = true;
+    return std::nullopt;
+}
+
+Problem Stats(const std::string&, const std::string&, SolveOptions& options) {
+    options.stats = true;
+    return std::nullopt;
+}
+
+Problem Check(const std::string&, const std::string&, SolveOptions& options) {
+    options.check = true;
+    return std::nullopt;
+}
+
+Problem Jobs(const std::string&, const std::string& value, SolveOptions& options) {
+    const auto number = ParseNumber<int>(value);
+    if (!number || *number < 1 || *number > MaxJobs) {
+        return "jobs out of range: '" + value + "'" + Range(1, MaxJobs);
+    }
+    options.jobs = *number;
+    return std::nullopt;
+}
+
+Problem First(const std::string&, const std::string& value, SolveOptions& options) {
+    const auto number = ParseNumber<std::uint64_t>(value);
+    if (!number || *number < 1) {
+        return "invalid count for --first: '" + value + "' (allowed: a whole number from 1)";
+    }
+    options.first = *number;
+    return std::nullopt;
+}
+
+Problem ProblemNumber(const std::string&, const std::string& value, SolveOptions& options) {
+    const auto number = ParseNumber<int>(value);
+    if (!number || *number < 1 || *number > 1000000) {
+        return "problem out of range: '" + value + "'" + Range(1, 1000000);
+    }
+    options.problem = *number;
+    return std::nullopt;
+}
+
+Problem Seed(const std::string&, const std::string& value, SolveOptions& options) {
+    const auto seed = ParseNumber<unsigned>(value);
+    if (!seed) {
+        return "invalid seed '" + value + "': expected a whole number 0 to 4294967295";
+    }
+    options.seed = *seed;
+    return std::nullopt;
+}
+
+Problem Count(const std::string&, const std::string& value, SolveOptions& options) {
+    if (value == "distinct") {
+        options.count = run::CountKind::Distinct;
+    } else if (value == "all") {
+        options.count = run::CountKind::All;
+    } else {
+        return "unknown count '" + value + "': expected distinct or all";
+    }
+    return std::nullopt;
+}
+
+Problem Solutions(const std::string&, const std::string& value, SolveOptions& options) {
+    if (value == "text") {
+        options.format = run::SolutionFormat::Text;
+    } else if (value == "json") {
+        options.format = run::SolutionFormat::Json;
+    } else if (value == "svg") {
+        options.format = run::SolutionFormat::Svg;
+    } else {
+        return "unknown solution format '" + value + "': expected text, json or svg";
+    }
+    return std::nullopt;
+}
+
+Problem Output(const std::string& written, const std::string& value, SolveOptions& options) {
+    if (value.empty()) {
+        return "option " + written + " needs a file name";
+    }
+    options.outputPath = value;
+    return std::nullopt;
+}
+
+Problem Checkpoint(const std::string&, const std::string& value, SolveOptions& options) {
+    if (value.empty()) {
+        return "option --checkpoint needs a file name";
+    }
+    options.checkpointPath = value;
+    return std::nullopt;
+}
+
+Problem Result(const std::string&, const std::string& value, SolveOptions& options) {
+    if (value.empty()) {
+        return "option --result needs a file name";
+    }
+    options.resultPath = value;
+    return std::nullopt;
+}
+
+Problem CheckpointEvery(const std::string&, const std::string& value, SolveOptions& options) {
+    const auto seconds = ParseNumber<double>(value);
+    if (!seconds || !(*seconds >= 0.05 && *seconds <= 3600)) {
+        return "checkpoint interval out of range: '" + value + "' (allowed: 0.05 to 3600 seconds)";
+    }
+    options.checkpointSeconds = *seconds;
+    return std::nullopt;
+}
+
+Problem Shards(const std::string&, const std::string& value, SolveOptions& options) {
+    const auto number = ParseNumber<int>(value);
+    if (!number || *number < 1 || *number > MaxShards) {
+        return "shards out of range: '" + value + "'" + Range(1, MaxShards);
+    }
+    options.shards = *number;
+    return std::nullopt;
+}
+
+// K, or K/N.
+Problem Shard(const std::string&, const std::string& value, SolveOptions& options) {
+    const std::size_t slash = value.find('/');
+    const auto shard = ParseNumber<int>(value.substr(0, slash));
+    if (slash != std::string::npos) {
+        const auto shards = ParseNumber<int>(value.substr(slash + 1));
+        if (!shards || *shards < 1 || *shards > MaxShards) {
+            return "invalid shard '" + value + "': expected K/N with N" + Range(1, MaxShards);
+        }
+        options.shards = *shards;
+    }
+    if (!shard || *shard < 1) {
+        return "invalid shard '" + value + "': expected K or K/N, K from 1";
+    }
+    options.shard = *shard;
+    return std::nullopt;
+}
+
+Problem ExportBuiltin(const std::string&, const std::string& value, SolveOptions& options) {
+    options.exportBuiltin = FindPuzzle(value);
+    if (options.exportBuiltin < 0) {
+        return "unknown built-in puzzle '" + value + "' (try --list)";
+    }
+    return std::nullopt;
+}
+
+// --- The options --------------------------------------------------------------------------
+
+// Where the help lists an option.
+enum class Section { Options, LongRuns, OtherCommands };
+
+struct Option {
     const char* longName;
-    char shortName; // 0: none
-};
-constexpr ValueOption ValueOptions[] = {
-    {"--jobs", 'j'},           {"--seed", 's'},   {"--first", 0},
-    {"--solutions", 0},        {"--output", 'o'}, {"--count", 0},
-    {"--shards", 0},           {"--shard", 0},    {"--checkpoint", 0},
-    {"--checkpoint-every", 0}, {"--result", 0},   {"--export-builtin", 0},
-    {"--problem", 0},
+    char shortName;        // 0: none
+    const char* valueName; // nullptr: the option takes no value
+    Apply apply;
+    Section section;
+    const char* help; // lines of the help, '\n' between them; nullptr: told under another option
 };
 
-const ValueOption* FindValueOption(const std::string& name) {
-    for (const ValueOption& option : ValueOptions) {
-        if (name == option.longName || (option.shortName != 0 && name.size() == 2 &&
-                                        name[0] == '-' && name[1] == option.shortName)) {
+// In the order of the help.
+constexpr Option Options[] = {
+    {"--jobs", 'j', "N", Jobs, Section::Options,
+     "search on N threads (default: one per core); the result\n"
+     "is the same for every N"},
+    {"--seed", 's', "N", Seed, Section::Options,
+     "built-in puzzles: deal the piece order from seed N\n"
+     "(default: the time)"},
+    {"--first", 0, "N", First, Section::Options, "stop after the first N solutions"},
+    {"--count", 0, "KIND", Count, Section::Options,
+     "distinct (default): one solution per class of turns and\n"
+     "mirror images; all: every filling, each image counted and\n"
+     "written (puzzle files)"},
+    {"--solutions", 0, "FMT", Solutions, Section::Options,
+     "also write the solutions: text (the pieces' names), json\n"
+     "(one JSON object per line) or svg (one picture of them all)"},
+    {"--output", 'o', "FILE", Output, Section::Options,
+     "write the solutions to FILE instead of standard output"},
+    {"--stats", 0, nullptr, Stats, Section::Options,
+     "print the trials and the time of every phase"},
+    {"--no-progress", 0, nullptr, NoProgress, Section::Options,
+     "no progress bar on standard error"},
+    {"--progress-json", 0, nullptr, ProgressJson, Section::Options,
+     "a JSON line on standard error every few seconds: the\n"
+     "fraction done, trials, solutions and seconds left"},
+    {"--check", 0, nullptr, Check, Section::Options,
+     "read the puzzle, describe it and its symmetries, and stop"},
+    {"--problem", 0, "N", ProblemNumber, Section::Options,
+     "which problem of a BurrTools file (default: 1)"},
+
+    {"--checkpoint", 0, "FILE", Checkpoint, Section::LongRuns,
+     "record finished work in FILE as the run goes; the same\n"
+     "command continues from it after an interruption"},
+    {"--checkpoint-every", 0, "S", CheckpointEvery, Section::LongRuns,
+     "bring the checkpoint up to date every S seconds\n"
+     "(default: 2)"},
+    {"--shard", 0, "K/N", Shard, Section::LongRuns,
+     "search only the K-th of N shares of the run (also\n"
+     "--shards N --shard K) and write a result file"},
+    {"--shards", 0, "N", Shards, Section::LongRuns, nullptr},
+    {"--result", 0, "FILE", Result, Section::LongRuns,
+     "the shard's result file (default: PUZZLE.shard-K-of-N.json)"},
+
+    {"--export-builtin", 0, "NAME", ExportBuiltin, Section::OtherCommands,
+     "write a built-in puzzle as a .fdx file (with -o, to\n"
+     "the file)"},
+    {"--list", 0, nullptr, List, Section::OtherCommands, "list the built-in puzzles and exit"},
+    {"--version", 0, nullptr, Version, Section::OtherCommands, "print the version and exit"},
+    {"--help", 'h', nullptr, Help, Section::OtherCommands, "show this help and exit"},
+};
+
+bool IsShortName(const std::string& arg, const Option& option) {
+    return option.shortName != 0 && arg.size() == 2 && arg[0] == '-' && arg[1] == option.shortName;
+}
+
+const Option* FindOption(const std::string& arg) {
+    for (const Option& option : Options) {
+        if (arg == option.longName || IsShortName(arg, option)) {
             return &option;
         }
     }
     return nullptr;
 }
 
-std::string Range(long long low, long long high) {
-    return " (allowed: " + std::to_string(low) + " to " + std::to_string(high) + ")";
+const Option* FindValueOption(const std::string& arg) {
+    const Option* option = FindOption(arg);
+    return option != nullptr && option->valueName != nullptr ? option : nullptr;
+}
+
+// --- The help -----------------------------------------------------------------------------
+
+// Descriptions start in this column, or two after a longer left column.
+constexpr std::size_t HelpColumn = 25;
+
+// One entry of the help: its left column, then its description's lines.
+std::string HelpEntry(const std::string& left, const std::string& description) {
+    std::string text = left;
+    text += std::string(left.size() + 2 > HelpColumn ? 2 : HelpColumn - left.size(), ' ');
+    std::istringstream lines(description);
+    std::string line;
+    for (bool first = true; std::getline(lines, line); first = false) {
+        if (!first) {
+            text += std::string(HelpColumn, ' ');
+        }
+        text += line + "\n";
+    }
+    return text;
+}
+
+std::string HelpEntry(const Option& option) {
+    std::string left = "  ";
+    left += option.shortName != 0 ? std::string{'-', option.shortName, ','} + " " : "    ";
+    left += option.longName;
+    if (option.valueName != nullptr) {
+        left += std::string(" ") + option.valueName;
+    }
+    return HelpEntry(left, option.help);
+}
+
+std::string HelpSection(Section section) {
+    std::string text;
+    for (const Option& option : Options) {
+        if (option.section == section && option.help != nullptr) {
+            text += HelpEntry(option);
+        }
+    }
+    return text;
+}
+
+// --- Reading the command line -------------------------------------------------------------
+
+// One argument split into the option and its value, or an operand.
+struct Argument {
+    std::string written;            // the option without a value joined on, or the operand
+    const Option* option = nullptr; // nullptr for an operand
+    std::string value;
+};
+
+// Reads the argument at args[i], and the next one too when it is the option's value.
+std::variant<Argument, std::string> ReadArgument(const std::vector<std::string>& args,
+                                                 std::size_t& i) {
+    Argument argument;
+    argument.written = args[i];
+    std::optional<std::string> attached; // --name=value or -xVALUE
+    if (argument.written.rfind("--", 0) == 0 && argument.written.find('=') != std::string::npos) {
+        const std::size_t equals = argument.written.find('=');
+        attached = argument.written.substr(equals + 1);
+        argument.written.resize(equals);
+    } else if (argument.written.size() > 2 && argument.written[0] == '-' &&
+               argument.written[1] != '-' &&
+               FindValueOption(argument.written.substr(0, 2)) != nullptr) {
+        attached = argument.written.substr(2);
+        argument.written.resize(2);
+    }
+    const std::string& arg = argument.written;
+    argument.option = FindOption(arg);
+    const bool takesValue = argument.option != nullptr && argument.option->valueName != nullptr;
+    if (takesValue) {
+        if (attached) {
+            argument.value = *attached;
+        } else if (i + 1 < args.size()) {
+            argument.value = args[++i];
+        } else {
+            return "option " + arg + " needs a value";
+        }
+    } else if (attached) {
+        return "option " + arg + " takes no value";
+    } else if (argument.option == nullptr && !arg.empty() && arg[0] == '-' && arg != "-") {
+        return "unknown option '" + arg + "'";
+    }
+    return argument;
+}
+
+// What the operands name: the merge's result files, or the puzzle.
+Problem TakeOperands(const std::vector<std::string>& operands, SolveOptions& options) {
+    if (!operands.empty() && operands[0] == "merge") {
+        options.merge = true;
+        options.mergeFiles.assign(operands.begin() + 1, operands.end());
+        if (options.mergeFiles.empty()) {
+            return "merge needs the shards' result files";
+        }
+        return std::nullopt;
+    }
+    if (options.exportBuiltin >= 0) {
+        if (!operands.empty()) {
+            return "--export-builtin takes no puzzle: '" + operands[0] + "'";
+        }
+        return std::nullopt;
+    }
+    if (operands.empty()) {
+        return "no puzzle given (try --list)";
+    }
+    if (operands.size() > 1) {
+        return "more than one puzzle given: '" + operands[1] + "'";
+    }
+    options.puzzle = FindPuzzle(operands[0]);
+    if (options.puzzle < 0) {
+        options.puzzleFile = operands[0];
+    }
+    return std::nullopt;
+}
+
+Problem CheckShards(const SolveOptions& options) {
+    if (options.shard == 0 && options.shards == 0) {
+        if (!options.resultPath.empty()) {
+            return "--result is for a shard: add --shard K/N";
+        }
+        return std::nullopt;
+    }
+    if (options.merge) {
+        return "merge takes the shards' result files, not --shard";
+    }
+    if (options.shard == 0 || options.shards == 0) {
+        return "a shard needs both K and N: --shard K/N, or --shards N --shard K";
+    }
+    if (options.shard > options.shards) {
+        return "shard " + std::to_string(options.shard) + " out of range" +
+               Range(1, options.shards);
+    }
+    if (options.first > 0) {
+        return "--first cannot be combined with shards: a shard does not know the solutions of "
+               "the others";
+    }
+    if (!options.outputPath.empty()) {
+        return "a shard keeps its solutions in its result file; give -o to the merge";
+    }
+    return std::nullopt;
+}
+
+// The options that do not go together.
+Problem CheckCombinations(const SolveOptions& options) {
+    if (!options.outputPath.empty() && options.format == run::SolutionFormat::None) {
+        return "--output needs --solutions text, json or svg";
+    }
+    if (Problem problem = CheckShards(options)) {
+        return problem;
+    }
+    // The run is the shards': what they were run with comes from their files. The shards' own
+    // --seed and --problem are let through, so that one command line serves both.
+    if (options.merge && (!options.checkpointPath.empty() || options.check)) {
+        return "merge takes its puzzle and options from the shards' files; --checkpoint and "
+               "--check do not apply";
+    }
+    // Every part of a run must deal the built-in pieces in the same order.
+    if (options.puzzle >= 0 && !options.seed &&
+        (options.shards > 0 || !options.checkpointPath.empty())) {
+        return "shards and checkpoints of a built-in puzzle need --seed, so that every part deals "
+               "the pieces in the same order";
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -85,43 +479,18 @@ std::string UsageText() {
            "(see --list), or a puzzle file: Fondix64's own .fdx format, Knuth's POLYOMINO-DLX\n"
            "input, or a BurrTools .xmpuzzle file of a flat puzzle.\n"
            "\n"
-           "Options:\n"
-           "  -j, --jobs N           search on N threads (default: one per core); the result\n"
-           "                         is the same for every N\n"
-           "  -s, --seed N           built-in puzzles: deal the piece order from seed N\n"
-           "                         (default: the time)\n"
-           "      --first N          stop after the first N solutions\n"
-           "      --count KIND       distinct (default): one solution per class of turns and\n"
-           "                         mirror images; all: every filling, each image counted and\n"
-           "                         written (puzzle files)\n"
-           "      --solutions FMT    also write the solutions: text (the pieces' names), json\n"
-           "                         (one JSON object per line) or svg (one picture of them all)\n"
-           "  -o, --output FILE      write the solutions to FILE instead of standard output\n"
-           "      --stats            print the trials and the time of every phase\n"
-           "      --no-progress      no progress bar on standard error\n"
-           "      --progress-json    a JSON line on standard error every few seconds: the\n"
-           "                         fraction done, trials, solutions and seconds left\n"
-           "      --check            read the puzzle, describe it and its symmetries, and stop\n"
-           "      --problem N        which problem of a BurrTools file (default: 1)\n"
+           "Options:\n" +
+           HelpSection(Section::Options) +
            "\n"
-           "Long runs:\n"
-           "      --checkpoint FILE  record finished work in FILE as the run goes; the same\n"
-           "                         command continues from it after an interruption\n"
-           "      --checkpoint-every S   bring the checkpoint up to date every S seconds\n"
-           "                         (default: 2)\n"
-           "      --shard K/N        search only the K-th of N shares of the run (also\n"
-           "                         --shards N --shard K) and write a result file\n"
-           "      --result FILE      the shard's result file (default: PUZZLE.shard-K-of-N.json)\n"
-           "  merge RESULT-FILES...  check that every shard of a run is there exactly once and\n"
-           "                         print what the whole run would have printed; it\n"
-           "                         takes the shards' options, and -o for the solutions\n"
+           "Long runs:\n" +
+           HelpSection(Section::LongRuns) +
+           HelpEntry("  merge RESULT-FILES...",
+                     "check that every shard of a run is there exactly once and\n"
+                     "print what the whole run would have printed; it\n"
+                     "takes the shards' options, and -o for the solutions") +
            "\n"
-           "Other commands:\n"
-           "      --export-builtin NAME  write a built-in puzzle as a .fdx file (with -o, to\n"
-           "                             the file)\n"
-           "      --list             list the built-in puzzles and exit\n"
-           "      --version          print the version and exit\n"
-           "  -h, --help             show this help and exit\n";
+           "Other commands:\n" +
+           HelpSection(Section::OtherCommands);
 }
 
 std::string PuzzleListText() {
@@ -135,206 +504,35 @@ std::string PuzzleListText() {
 }
 
 ParseResult ParseSolveOptions(const std::vector<std::string>& args) {
+    const auto fail = [](std::string message) {
+        return ParseResult{std::nullopt, std::move(message)};
+    };
     SolveOptions options;
     std::vector<std::string> operands;
-    auto fail = [](std::string message) { return ParseResult{std::nullopt, std::move(message)}; };
-
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string arg = args[i];
-        std::optional<std::string> attached; // --name=value or -xVALUE
-        if (arg.rfind("--", 0) == 0 && arg.find('=') != std::string::npos) {
-            attached = arg.substr(arg.find('=') + 1);
-            arg = arg.substr(0, arg.find('='));
-        } else if (arg.size() > 2 && arg[0] == '-' && arg[1] != '-' &&
-                   FindValueOption(arg.substr(0, 2)) != nullptr) {
-            attached = arg.substr(2);
-            arg = arg.substr(0, 2);
+        auto read = ReadArgument(args, i);
+        if (auto* problem = std::get_if<std::string>(&read)) {
+            return fail(std::move(*problem));
         }
-        const ValueOption* valueOption = FindValueOption(arg);
-        std::string value;
-        if (valueOption != nullptr) {
-            if (attached) {
-                value = *attached;
-            } else if (i + 1 < args.size()) {
-                value = args[++i];
-            } else {
-                return fail("option " + arg + " needs a value");
-            }
-        } else if (attached) {
-            return fail("option " + arg + " takes no value");
-        }
-        const std::string name = valueOption != nullptr ? valueOption->longName : arg;
-
-        if (name == "-h" || name == "--help") {
-            options.help = true;
-        } else if (name == "--list") {
-            options.list = true;
-        } else if (name == "--version") {
-            options.version = true;
-        } else if (name == "--no-progress") {
-            options.progress = false;
-        } else if (name == "--progress-json") {
-            options.progressJson = true;
-        } else if (name == "--stats") {
-            options.stats = true;
-        } else if (name == "--check") {
-            options.check = true;
-        } else if (name == "--jobs") {
-            const auto number = ParseNumber<int>(value);
-            if (!number || *number < 1 || *number > MaxJobs) {
-                return fail("jobs out of range: '" + value + "'" + Range(1, MaxJobs));
-            }
-            options.jobs = *number;
-        } else if (name == "--first") {
-            const auto number = ParseNumber<std::uint64_t>(value);
-            if (!number || *number < 1) {
-                return fail("invalid count for --first: '" + value +
-                            "' (allowed: a whole number from 1)");
-            }
-            options.first = *number;
-        } else if (name == "--problem") {
-            const auto number = ParseNumber<int>(value);
-            if (!number || *number < 1 || *number > 1000000) {
-                return fail("problem out of range: '" + value + "'" + Range(1, 1000000));
-            }
-            options.problem = *number;
-        } else if (name == "--seed") {
-            const auto seed = ParseNumber<unsigned>(value);
-            if (!seed) {
-                return fail("invalid seed '" + value +
-                            "': expected a whole number 0 to 4294967295");
-            }
-            options.seed = *seed;
-        } else if (name == "--count") {
-            if (value == "distinct") {
-                options.count = run::CountKind::Distinct;
-            } else if (value == "all") {
-                options.count = run::CountKind::All;
-            } else {
-                return fail("unknown count '" + value + "': expected distinct or all");
-            }
-        } else if (name == "--solutions") {
-            if (value == "text") {
-                options.format = run::SolutionFormat::Text;
-            } else if (value == "json") {
-                options.format = run::SolutionFormat::Json;
-            } else if (value == "svg") {
-                options.format = run::SolutionFormat::Svg;
-            } else {
-                return fail("unknown solution format '" + value + "': expected text, json or svg");
-            }
-        } else if (name == "--output") {
-            if (value.empty()) {
-                return fail("option " + arg + " needs a file name");
-            }
-            options.outputPath = value;
-        } else if (name == "--checkpoint" || name == "--result") {
-            if (value.empty()) {
-                return fail("option " + name + " needs a file name");
-            }
-            (name == "--checkpoint" ? options.checkpointPath : options.resultPath) = value;
-        } else if (name == "--checkpoint-every") {
-            const auto seconds = ParseNumber<double>(value);
-            if (!seconds || !(*seconds >= 0.05 && *seconds <= 3600)) {
-                return fail("checkpoint interval out of range: '" + value +
-                            "' (allowed: 0.05 to 3600 seconds)");
-            }
-            options.checkpointSeconds = *seconds;
-        } else if (name == "--shards") {
-            const auto number = ParseNumber<int>(value);
-            if (!number || *number < 1 || *number > MaxShards) {
-                return fail("shards out of range: '" + value + "'" + Range(1, MaxShards));
-            }
-            options.shards = *number;
-        } else if (name == "--shard") {
-            // K, or K/N.
-            const std::size_t slash = value.find('/');
-            const auto shard = ParseNumber<int>(value.substr(0, slash));
-            if (slash != std::string::npos) {
-                const auto shards = ParseNumber<int>(value.substr(slash + 1));
-                if (!shards || *shards < 1 || *shards > MaxShards) {
-                    return fail("invalid shard '" + value + "': expected K/N with N" +
-                                Range(1, MaxShards));
-                }
-                options.shards = *shards;
-            }
-            if (!shard || *shard < 1) {
-                return fail("invalid shard '" + value + "': expected K or K/N, K from 1");
-            }
-            options.shard = *shard;
-        } else if (name == "--export-builtin") {
-            options.exportBuiltin = FindPuzzle(value);
-            if (options.exportBuiltin < 0) {
-                return fail("unknown built-in puzzle '" + value + "' (try --list)");
-            }
-        } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
-            return fail("unknown option '" + arg + "'");
-        } else {
-            operands.push_back(arg);
+        const Argument& argument = std::get<Argument>(read);
+        if (argument.option == nullptr) {
+            operands.push_back(argument.written);
+        } else if (Problem problem =
+                       argument.option->apply(argument.written, argument.value, options)) {
+            return fail(std::move(*problem));
         }
     }
-
     if (options.help || options.list || options.version) {
         return {options, {}};
     }
-    if (!operands.empty() && operands[0] == "merge") {
-        options.merge = true;
-        options.mergeFiles.assign(operands.begin() + 1, operands.end());
-        if (options.mergeFiles.empty()) {
-            return fail("merge needs the shards' result files");
-        }
-    } else if (options.exportBuiltin >= 0) {
-        if (!operands.empty()) {
-            return fail("--export-builtin takes no puzzle: '" + operands[0] + "'");
-        }
+    if (Problem problem = TakeOperands(operands, options)) {
+        return fail(std::move(*problem));
+    }
+    if (options.exportBuiltin >= 0 && !options.merge) {
         return {options, {}};
-    } else if (operands.empty()) {
-        return fail("no puzzle given (try --list)");
-    } else if (operands.size() > 1) {
-        return fail("more than one puzzle given: '" + operands[1] + "'");
-    } else {
-        options.puzzle = FindPuzzle(operands[0]);
-        if (options.puzzle < 0) {
-            options.puzzleFile = operands[0];
-        }
     }
-    if (!options.outputPath.empty() && options.format == run::SolutionFormat::None) {
-        return fail("--output needs --solutions text, json or svg");
-    }
-    if (options.shard > 0 || options.shards > 0) {
-        if (options.merge) {
-            return fail("merge takes the shards' result files, not --shard");
-        }
-        if (options.shard == 0 || options.shards == 0) {
-            return fail("a shard needs both K and N: --shard K/N, or --shards N --shard K");
-        }
-        if (options.shard > options.shards) {
-            return fail("shard " + std::to_string(options.shard) + " out of range" +
-                        Range(1, options.shards));
-        }
-        if (options.first > 0) {
-            return fail("--first cannot be combined with shards: a shard does not know the "
-                        "solutions of the others");
-        }
-        if (!options.outputPath.empty()) {
-            return fail("a shard keeps its solutions in its result file; give -o to the merge");
-        }
-    } else if (!options.resultPath.empty()) {
-        return fail("--result is for a shard: add --shard K/N");
-    }
-    if (options.merge) {
-        // The run is the shards': what they were run with comes from their files. The shards'
-        // own --seed and --problem are let through, so that one command line serves both.
-        if (!options.checkpointPath.empty() || options.check) {
-            return fail("merge takes its puzzle and options from the shards' files; "
-                        "--checkpoint and --check do not apply");
-        }
-    }
-    // Every part of a run must deal the built-in pieces in the same order.
-    if (options.puzzle >= 0 && !options.seed &&
-        (options.shards > 0 || !options.checkpointPath.empty())) {
-        return fail("shards and checkpoints of a built-in puzzle need --seed, so that every "
-                    "part deals the pieces in the same order");
+    if (Problem problem = CheckCombinations(options)) {
+        return fail(std::move(*problem));
     }
     return {options, {}};
 }

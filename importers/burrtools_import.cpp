@@ -3,10 +3,11 @@
 #include "burrtools_voxels.h"
 #include "finish_import.h"
 #include "gzip_inflate.h"
-#include "normalised_cells.h"
 #include "optional_cells.h"
+#include "polyomino.h"
 #include "puzzle_description.h"
 #include "text_place.h"
+#include "utf8_text.h"
 #include "voxel_layer.h"
 #include "whole_number.h"
 
@@ -313,13 +314,22 @@ bool BurrToolsReader::ReadPieces() {
                                 " has variable voxels ('+'); a piece's voxels must be filled");
             }
         }
+        // The name becomes the piece's, which output and stored files give as UTF-8 text.
+        const std::string_view name = shapes[part.shape].attribute("name").value();
+        if (const std::size_t bad = puzzle_file::InvalidUtf8At(name);
+            bad != std::string_view::npos) {
+            return Fail(shapes[part.shape], "the name of piece " +
+                                                ShapeLabel(part.shape, space.name) +
+                                                " is not UTF-8 text: " + DescribeByte(name[bad]) +
+                                                " does not begin a UTF-8 character");
+        }
         const VoxelLayer layer = LayFlat(space, *FlatAxis(space));
         packing::PieceSpec piece;
         piece.name = UniqueName(part.shape, space.name);
         for (const LayerCell& cell : layer.cells) {
             piece.cells.push_back({cell.row, cell.col});
         }
-        piece.cells = Normalised(std::move(piece.cells));
+        piece.cells = packing::NormalForm(std::move(piece.cells));
         piece.minCopies = part.min;
         piece.maxCopies = part.max;
         // In space a flat piece can always be turned over.

@@ -84,7 +84,7 @@ puzzle_file::ReadResult ReadPuzzleBytes(std::string_view bytes, const std::strin
 puzzle_file::ReadResult LoadPuzzle(const std::string& path, const NativeReader& nativeReader,
                                    const LoadOptions& options,
                                    std::optional<PuzzleFormat>* format) {
-    FileBytes file = ReadRegularFile(path, MaxPuzzleFileBytes);
+    puzzle_file::FileBytes file = puzzle_file::ReadRegularFile(path, MaxPuzzleFileBytes);
     if (!file.ok) {
         if (format != nullptr) {
             format->reset();

@@ -1,8 +1,9 @@
 #include "polyomino_dlx_import.h"
 
 #include "dlx_cells.h"
-#include "normalised_cells.h"
+#include "polyomino.h"
 #include "text_place.h"
+#include "utf8_text.h"
 
 #include <algorithm>
 #include <bit>
@@ -200,6 +201,11 @@ bool DlxReader::CheckName(std::string_view name, std::size_t offset) {
                         DescribeByte(name[i]) + " may not appear in a piece name");
         }
     }
+    if (const std::size_t bad = puzzle_file::InvalidUtf8At(name); bad != std::string_view::npos) {
+        return Fail(static_cast<int>(offset + bad) + 1,
+                    DescribeByte(name[bad]) +
+                        " does not begin a UTF-8 character: a piece name is UTF-8 text");
+    }
     if (name.size() > MaxNameBytes) {
         return Fail(static_cast<int>(offset) + 1,
                     "the piece name '" + std::string(name) + "' is longer than 8 characters");
@@ -267,7 +273,7 @@ bool DlxReader::ReadPiece(std::string_view line, std::size_t start) {
             cells.push_back({x, std::countr_zero(ys)});
         }
     }
-    cells = Normalised(std::move(cells));
+    cells = packing::NormalForm(std::move(cells));
     const DlxCellSet representative = FreeRepresentative(cellSet);
     if (const auto found = pieceByName.find(std::string(name)); found != pieceByName.end()) {
         const PieceEntry& known = pieces[found->second];

@@ -1,5 +1,7 @@
 #include "text_place.h"
 
+#include "utf8_text.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -22,14 +24,17 @@ TextPlace PlaceOfOffset(std::string_view text, std::size_t offset) {
 std::string Printable(std::string_view text) {
     std::string printable;
     printable.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
+    for (std::size_t at = 0; at < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        const std::size_t length = puzzle_file::Utf8Length(text, at);
+        if (byte < 0x20 || byte == 0x7f || length == 0) {
             char escape[8];
             std::snprintf(escape, sizeof escape, "\\x%02x", byte);
             printable += escape;
+            ++at;
         } else {
-            printable += c;
+            printable += text.substr(at, length);
+            at += length;
         }
     }
     return printable;

@@ -161,16 +161,15 @@ void PackingModel::BuildKinds() {
     }
     // A placement that, alone on the board, closes off a small region that no choice of pieces
     // fills is never part of a solution: leave it out before the search.
-    FindSmallFillableAreas();
-    const std::vector<bool>& fillableAreas = fillableAreas_;
+    fillableAreas_ = CoverableAreas(puzzle_.pieces, LeastCopies::Waived);
     std::vector<int> marks(static_cast<std::size_t>(CellCount()), 0);
     int stamp = 0;
     for (int anchor = 0; anchor < CellCount(); ++anchor) {
         for (int k = 0; k < kindCount; ++k) {
             std::uint32_t& bits = fitting_[static_cast<std::size_t>(anchor) * kindCount + k];
             for (int o = 0; o < MaxOrientations; ++o) {
-                if ((bits >> o & 1) != 0 && EnclosesUnfillableRegion(PlacementCells(k, o, anchor),
-                                                                     fillableAreas, marks, stamp)) {
+                if ((bits >> o & 1) != 0 &&
+                    EnclosesUnfillableRegion(PlacementCells(k, o, anchor), marks, stamp)) {
                     bits &= ~(1u << o);
                 }
             }
@@ -263,25 +262,8 @@ void PackingModel::FindSymmetries() {
     }
 }
 
-void PackingModel::FindSmallFillableAreas() {
-    std::vector<bool>& fillable = fillableAreas_;
-    fillable.assign(SmallRegionLimit + 1, false);
-    fillable[0] = true;
-    for (const PieceKind& kind : kinds_) {
-        const int copies = kind.maxCopies == UnlimitedCopies ? SmallRegionLimit : kind.maxCopies;
-        for (int copy = 0; copy < copies && copy * kind.size < SmallRegionLimit; ++copy) {
-            for (int area = SmallRegionLimit; area >= kind.size; --area) {
-                if (fillable[area - kind.size]) {
-                    fillable[area] = true;
-                }
-            }
-        }
-    }
-}
-
-bool PackingModel::EnclosesUnfillableRegion(const std::vector<int>& cells,
-                                            const std::vector<bool>& fillableAreas,
-                                            std::vector<int>& marks, int& stamp) const {
+bool PackingModel::EnclosesUnfillableRegion(const std::vector<int>& cells, std::vector<int>& marks,
+                                            int& stamp) const {
     // Look only as far as SmallRegionLimit cells from the piece: larger regions pass. A cell is
     // taken when its mark holds the current stamp, so nothing is cleared between placements.
     const int pieceStamp = ++stamp;
@@ -321,7 +303,7 @@ bool PackingModel::EnclosesUnfillableRegion(const std::vector<int>& cells,
                     stack[top++] = next;
                 }
             }
-            if (!joined && top == 0 && !fillableAreas[size]) {
+            if (!joined && top == 0 && !fillableAreas_[size]) {
                 return true;
             }
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "coverable_areas.h"
 #include "polyomino.h"
 #include "puzzle_description.h"
 
@@ -108,10 +109,8 @@ private:
     void FindSymmetries();
     void ChooseRestriction();
     bool LeavesFillableRegions(const std::vector<int>& cells, int kindPlaced) const;
-    bool EnclosesUnfillableRegion(const std::vector<int>& cells,
-                                  const std::vector<bool>& fillableAreas, std::vector<int>& marks,
+    bool EnclosesUnfillableRegion(const std::vector<int>& cells, std::vector<int>& marks,
                                   int& stamp) const;
-    void FindSmallFillableAreas();
     std::vector<RestrictedPlacement> ClassRepresentatives(int kind) const;
 
     PuzzleSpec puzzle_;
@@ -128,7 +127,7 @@ private:
     std::vector<std::uint32_t> fitting_;
     bool countsVary_ = false;
     int smallestPiece_ = 0;
-    std::vector<bool> fillableAreas_;
+    AreaSet fillableAreas_; // any number of copies up to the most: a region has no least
     int windowBits_ = 0;
     std::vector<Symmetry> group_;
     int restrictedKind_ = -1;

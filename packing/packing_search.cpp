@@ -177,13 +177,14 @@ private:
     std::vector<Win> loneMasks_;         // an enclosed free cell at the anchor
     std::vector<Win> pairMasks_;         // an enclosed free pair downwards from the anchor
     std::vector<std::uint8_t> pairRoom_; // whether the anchor has a cell below it
-    int deadTests_ = 0;
+    int deadTests_ = 0;                  // 0 none, 1 lone cells, 2 lone cells and pairs
     // The region test, for one-word windows: a cell may step down from the bits of its anchor's
     // mask, and the cells of the edge mask have neighbours past the window.
     bool regionTest_ = false;
     std::uint64_t fillableSmall_ = 0; // bit a: some choice of pieces covers a cells
     std::vector<std::uint64_t> downMasks_;
-    std::uint64_t edgeMask_ = 0; // 0 none, 1 lone cells, 2 lone cells and pairs
+    // The window's last rows_ bits: cells whose neighbour one column on lies past the window.
+    std::uint64_t edgeMask_ = 0;
 
     std::vector<Level> levels_;
     std::vector<std::uint32_t> candidates_; // kindCount_ entries a level: kind << 8 | orientations

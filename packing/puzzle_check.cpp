@@ -1,7 +1,8 @@
 #include "puzzle_check.h"
 
+#include "coverable_areas.h"
+
 #include <algorithm>
-#include <bitset>
 #include <set>
 #include <utility>
 
@@ -15,33 +16,6 @@ PuzzleProblem Problem(ProblemKind kind, int piece, std::string message) {
 
 std::string Quoted(const std::string& name) {
     return "'" + name + "'";
-}
-
-// The areas that some choice of copies covers, up to MaxBoardCells: bit a for area a.
-using AreaSet = std::bitset<MaxBoardCells + 1>;
-
-AreaSet ReachableAreas(const std::vector<PieceSpec>& pieces) {
-    AreaSet reachable;
-    reachable.set(0);
-    for (const PieceSpec& piece : pieces) {
-        const int size = static_cast<int>(piece.cells.size());
-        // Copies past the board's area never matter: cap the range there.
-        const int cap = MaxBoardCells / size;
-        const int low = std::min(piece.minCopies, cap + 1);
-        const int high = piece.maxCopies == UnlimitedCopies ? cap : std::min(piece.maxCopies, cap);
-        AreaSet required = reachable;
-        for (int k = 0; k < low; ++k) {
-            required <<= size;
-        }
-        AreaSet next = required;
-        AreaSet step = required;
-        for (int k = low; k < high; ++k) {
-            step <<= size;
-            next |= step;
-        }
-        reachable = next;
-    }
-    return reachable;
 }
 
 } // namespace
@@ -124,7 +98,7 @@ std::optional<PuzzleProblem> FindProblem(const PuzzleSpec& puzzle) {
                            "the name " + Quoted(piece.name) + " is used twice");
         }
     }
-    if (!ReachableAreas(puzzle.pieces).test(area)) {
+    if (!CoverableAreas(puzzle.pieces).test(area)) {
         long long least = 0;
         long long most = 0;
         bool unbounded = false;

@@ -9,12 +9,12 @@ namespace fondix::packing {
 
 // What is wrong with a puzzle description, beyond its syntax.
 enum class ProblemKind {
-    EmptyBoard,        // no cell to fill
     BoardTooLarge,     // over MaxBoardSide rows or columns, or over MaxBoardCells cells to fill
+    EmptyBoard,        // no cell to fill
     NoPieces,          // no piece kind at all
     EmptyPiece,        // a piece without cells
-    DisconnectedPiece, // a piece whose cells do not hang together side by side
     RepeatedCell,      // a piece that names one cell twice
+    DisconnectedPiece, // a piece whose cells do not hang together side by side
     BadCopies,         // minCopies above maxCopies, or negative
     DuplicateName,     // two piece kinds with one name
     AreaMismatch,      // no choice of copies covers exactly the board's cells
@@ -26,7 +26,9 @@ struct PuzzleProblem {
     std::string message;
 };
 
-// The first problem that keeps the puzzle from being solved, in the order of the kinds above.
+// The first problem that keeps the puzzle from being solved. The board comes first: too many rows
+// or columns, then no cell to fill or too many; then that there are pieces; then each piece in
+// turn, with its problems in the order of the kinds above; the area last.
 std::optional<PuzzleProblem> FindProblem(const PuzzleSpec& puzzle);
 
 // Cells to fill on the board.

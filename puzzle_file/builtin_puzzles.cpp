@@ -1,7 +1,7 @@
 #include "builtin_puzzles.h"
 
 #include "format_limits.h"
-#include "piece_cells.h"
+#include "polyomino.h"
 #include "puzzle_modes.h"
 
 namespace fondix::puzzle_file {
@@ -61,7 +61,7 @@ packing::PuzzleSpec BuiltinPuzzleSpec(int mode) {
             cells.push_back({shape.cells[k].y, shape.cells[k].x});
         }
         puzzle.pieces.push_back(
-            {std::string(1, set.letters[p]), NormalisedCells(std::move(cells)), 1, 1, motion});
+            {std::string(1, set.letters[p]), packing::NormalForm(std::move(cells)), 1, 1, motion});
     }
     return puzzle;
 }

@@ -32,10 +32,6 @@ std::string AllowedCharacters(PictureKind kind) {
                : "# for the piece's cells, . or a space for empty places";
 }
 
-ReadError At(int line, int column, std::string message) {
-    return ReadError{{}, line, column, std::move(message)};
-}
-
 } // namespace
 
 std::optional<ReadError> BuildPicture(const std::vector<PictureLine>& lines, PictureKind kind,

@@ -7,11 +7,8 @@
 
 namespace fondix::puzzle_file {
 
-// The cells moved so that the topmost row and the leftmost column are 0, in reading order (row
-// by row, left to right): the form in which the reader returns every piece.
-std::vector<packing::GridCell> NormalisedCells(std::vector<packing::GridCell> cells);
-
-// The puzzle with the cells of every piece in normal form; Read(Write(p)) gives this.
+// The puzzle with the cells of every piece in normal form (packing::NormalForm), the form in
+// which the reader returns every piece; Read(Write(p)) gives this.
 packing::PuzzleSpec NormalisedPieces(packing::PuzzleSpec puzzle);
 
 // The # cells of a small picture written in one line with '/' between rows, as "##/#.".

@@ -30,10 +30,6 @@ const NamedMotion* FindMotion(std::string_view word) {
     return nullptr;
 }
 
-ReadError At(int line, int column, std::string message) {
-    return ReadError{{}, line, column, std::move(message)};
-}
-
 const std::string OptionsSyntax =
     "after the name come 'count' with a number (2), a range (0..1), * for any number or a range "
     "without end (1..*), and one of free, one-sided, fixed";

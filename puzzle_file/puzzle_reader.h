@@ -8,7 +8,7 @@
 namespace fondix::puzzle_file {
 
 // Reads the text of a puzzle file; fileName is only for the error. A puzzle read has passed
-// packing::FindProblem and has its pieces' cells in normal form (see NormalisedCells).
+// packing::FindProblem and has its pieces' cells in normal form (packing::NormalForm).
 ReadResult ReadPuzzleText(std::string_view text, const std::string& fileName);
 
 // Reads a puzzle file. Only a regular file of at most MaxFileBytes is read: a directory, a

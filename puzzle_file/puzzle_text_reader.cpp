@@ -4,8 +4,8 @@
 #include "keyword_line.h"
 #include "named_piece_sets.h"
 #include "picture.h"
-#include "piece_cells.h"
 #include "piece_options.h"
+#include "polyomino.h"
 #include "puzzle_check.h"
 #include "text_lines.h"
 
@@ -21,10 +21,6 @@ constexpr std::string_view PieceKeyword = "piece";
 constexpr std::string_view SetKeyword = "set";
 
 const std::string VersionLine = std::string(FormatName) + " " + std::to_string(FormatVersion);
-
-ReadError At(int line, int column, std::string message) {
-    return ReadError{{}, line, column, std::move(message)};
-}
 
 std::string Quoted(std::string_view text) {
     std::string quoted(1, '\'');
@@ -241,7 +237,7 @@ std::optional<ReadError> PuzzleTextReader::PieceFromPicture(const Picture& pictu
                           "); cells must touch side by side");
         }
     }
-    piece.cells = NormalisedCells(std::move(piece.cells));
+    piece.cells = packing::NormalForm(std::move(piece.cells));
     return std::nullopt;
 }
 

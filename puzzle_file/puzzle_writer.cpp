@@ -2,8 +2,8 @@
 
 #include "copy_count.h"
 #include "format_limits.h"
-#include "piece_cells.h"
 #include "piece_options.h"
+#include "polyomino.h"
 
 #include <algorithm>
 
@@ -65,7 +65,7 @@ void WritePiece(const packing::PieceSpec& piece, std::string& text) {
         text += MotionWord(piece.motion);
     }
     text += '\n';
-    const std::vector<packing::GridCell> cells = NormalisedCells(piece.cells);
+    const std::vector<packing::GridCell> cells = packing::NormalForm(piece.cells);
     int rows = 0;
     int cols = 0;
     for (const packing::GridCell& cell : cells) {

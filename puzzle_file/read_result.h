@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace fondix::puzzle_file {
 
@@ -31,6 +32,11 @@ struct ReadError {
         return text;
     }
 };
+
+// An error at a line and column of a text; the reader that knows the file's name adds it.
+inline ReadError At(int line, int column, std::string message) {
+    return ReadError{{}, line, column, std::move(message)};
+}
 
 // A puzzle read from a file, or the first error found in it.
 struct ReadResult {

@@ -54,7 +54,8 @@ retries=${FONDIX_RETRIES:-3}
 # shellcheck source=solver-command.sh
 . "$(dirname "$0")/solver-command.sh"
 find_solver
-check_seed "$puzzle" "${options[@]}"
+shard_options "${options[@]}"
+check_shard "$puzzle" "${shard_options[@]}"
 # Absolute paths, so that the command means the same on every machine.
 [ ! -f "$puzzle" ] || puzzle=$(realpath "$puzzle")
 out=$(realpath -m "${FONDIX_OUT:-fondix-shards}")
@@ -62,7 +63,6 @@ mkdir -p "$out"
 
 # The folder belongs to one run: its job log and checkpoints mean nothing to another. -o goes to
 # the merge alone, so a run written to another file is the same run.
-shard_options "${options[@]}"
 run=$(printf '%q ' "$shards" "$puzzle" "${shard_options[@]}")
 if [ -f "$out/run" ]; then
     [ "$(cat "$out/run")" = "$run" ] ||

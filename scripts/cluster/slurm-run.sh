@@ -32,12 +32,12 @@ shift
 [[ $shards =~ ^[1-9][0-9]*$ ]] || die "N must be a positive number, not '$shards'"
 # shellcheck source=solver-command.sh
 . "$here/solver-command.sh"
-check_seed "$@"
 find_solver
+shard_options "${@:2}" # -o is the merge's alone
+check_shard "$1" "${shard_options[@]}"
 out=$(realpath -m "${FONDIX_OUT:-fondix-shards}")
 mkdir -p "$out/logs"
 export FONDIX_SHARDS=$shards FONDIX_OUT=$out FONDIX_SOLVE=$solve
-shard_options "${@:2}" # -o is the merge's alone
 
 array=0-$((shards - 1))${FONDIX_AT_ONCE:+%$FONDIX_AT_ONCE}
 read -r -a more <<<"${FONDIX_SBATCH_OPTIONS:-}"

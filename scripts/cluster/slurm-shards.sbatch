@@ -9,7 +9,8 @@
 #
 # PUZZLE and the options are those of fondix-solve, without -o (a shard keeps its solutions in
 # its result file; -o goes to the merge); a built-in puzzle needs --seed, so that every shard
-# deals the pieces alike. Settings, from the environment (sbatch passes it on):
+# deals the pieces alike (the solver refuses it without one: exit status 2). Settings, from the
+# environment (sbatch passes it on):
 #   FONDIX_SHARDS=N         number of shards (default: the array's size, which must then be
 #                           0-(N-1)); set it when submitting a part of the array, e.g. --array=5
 #   FONDIX_OUT=DIR          shard-K-of-N.json result files and checkpoints (default fondix-shards,
@@ -63,14 +64,6 @@ fi
 [[ $shards =~ ^[1-9][0-9]*$ ]] || die "FONDIX_SHARDS must be a positive number, not '$shards'"
 shard=$((SLURM_ARRAY_TASK_ID + 1))
 [ "$shard" -le "$shards" ] || die "array task $SLURM_ARRAY_TASK_ID is beyond $shards shards"
-
-if [ ! -f "$puzzle" ]; then
-    seeded=no
-    for o in "$@"; do
-        case $o in -s | --seed | --seed=* | -s[0-9]*) seeded=yes ;; esac
-    done
-    [ $seeded = yes ] || die "'$puzzle' is a built-in puzzle: give --seed N, so that every shard deals the pieces alike"
-fi
 
 solve=${FONDIX_SOLVE:-fondix-solve}
 out=${FONDIX_OUT:-fondix-shards}

@@ -81,4 +81,13 @@ FONDIX_SHARDS=3 run_shards again white-7x7 --seed 4 --solutions json -o other.so
 grep -q 'holds another run' "$tmp/again/shards.log" || fail "again: no message for another run"
 ok "another seed in the same folder: refused with exit status 2"
 
+echo "-- the solver is asked first: a built-in puzzle without --seed starts no shard"
+FONDIX_SHARDS=2 run_shards unseeded white-7x7 --solutions json -o merged.solutions
+[ $status -eq 2 ] || fail "unseeded: exit status $status, not 2"
+grep -q 'built-in puzzle need --seed' "$tmp/unseeded/shards.log" ||
+    fail "unseeded: not the solver's message: $(cat "$tmp/unseeded/shards.log")"
+[ ! -e "$tmp/unseeded/flaky/calls" ] && [ ! -e "$tmp/unseeded/out/joblog" ] ||
+    fail "unseeded: shards ran"
+ok "white-7x7 without --seed: refused with exit status 2: $(tail -n 1 "$tmp/unseeded/shards.log")"
+
 echo "parallel_test: passed"

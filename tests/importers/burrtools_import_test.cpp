@@ -165,6 +165,14 @@ TEST(BurrToolsImport, ControlCharactersInNamesAreShownEscaped) {
                   Puzzle("two\\x1b[31m", Board({"##", "##"}), {Piece("D\\x01", {"##"}, 2, 2)}));
 }
 
+TEST(BurrToolsImport, BytesOfNoCharacterInTheTitleAreShownEscaped) {
+    const std::string xml = PuzzleXml(
+        {Square, "<voxel x=\"2\" y=\"1\" z=\"1\" name=\"\xc3\xa9\" type=\"0\">##</voxel>"},
+        {"<problem name=\"caf\xe9\">", "<shapes><shape id=\"1\" count=\"2\"/></shapes>",
+         "<result id=\"0\"/>", "</problem>"});
+    ExpectImports(xml, Puzzle("caf\\xe9", Board({"##", "##"}), {Piece("\xc3\xa9", {"##"}, 2, 2)}));
+}
+
 TEST(BurrToolsImport, TheCallerPicksTheProblem) {
     const std::string xml = PuzzleXml(
         {Square, Domino, "<voxel x=\"1\" y=\"1\" z=\"1\" name=\"M\" type=\"0\">#</voxel>"},
@@ -283,6 +291,11 @@ std::vector<BadXml> BadFiles() {
         {"solid piece",
          PieceShape("<voxel x=\"2\" y=\"2\" z=\"2\" name=\"D\" type=\"0\">##____#_</voxel>"), 6, 1,
          "the piece, shape S2 'D'," + notFlat},
+        // Names go into JSON and shard files, which hold UTF-8 text only.
+        {"piece name not UTF-8",
+         PieceShape("<voxel x=\"2\" y=\"1\" z=\"1\" name=\"D\xff\" type=\"0\">##</voxel>"), 6, 1,
+         "the name of piece shape S2 'D\\xff' is not UTF-8 text: byte 0xff does not begin a "
+         "UTF-8 character"},
         {"variable piece voxel",
          PieceShape("<voxel x=\"2\" y=\"1\" z=\"1\" name=\"D\" type=\"0\">#+</voxel>"), 6, 1,
          "piece shape S2 'D' has variable voxels ('+'); a piece's voxels must be filled"},

@@ -87,6 +87,12 @@ TEST(PolyominoDlxImport, ByteOrderMarkCommentsBlanksTabsAndWindowsLineEndingsAre
                                {Piece("L", {"##", "#."}), Piece("I3", {"###"})}));
 }
 
+TEST(PolyominoDlxImport, NamesInUtf8AreKeptAndBytesOfNoCharacterInTheTitleShownEscaped) {
+    ExpectImports("| caf\xe9 \xc3\xa9t\xc3\xa9\n[0-1][0-1]\n2|\xc3\xa9 00 01\n",
+                  Puzzle("caf\\xe9 \xc3\xa9t\xc3\xa9", Board({"##", "##"}),
+                         {Piece("\xc3\xa9", {"##"}, 2, 2)}));
+}
+
 TEST(PolyominoDlxImport, LinesNamingAPieceAgainGiveTheSamePieceInAnyOrientation) {
     // The original program merges the placements of both lines: the same free domino.
     ExpectImports("[0-1][0-1]\n2|D 00 01\n2|D 00 10\n",
@@ -154,6 +160,13 @@ const BadInput BadInputs[] = {
     {"bar in name", "[0-1][0-1]\n2|X|Y 00\n", 2, 4, "'|' may not appear in a piece name"},
     {"colon in name", "[0-1][0-1]\nA:B 00\n", 2, 2, "':' may not appear in a piece name"},
     {"no name", "[0-1][0-1]\n2| 00\n", 2, 3, "the piece has no name before its cells"},
+    // Names go into JSON and shard files, which hold UTF-8 text only.
+    {"stray byte in a name", "[0-1][0-1]\n2|A\xff 00\n", 2, 4,
+     "byte 0xff does not begin a UTF-8 character: a piece name is UTF-8 text"},
+    {"truncated character in a name", "[0-1][0-1]\n2|\xc3 00\n", 2, 3,
+     "byte 0xc3 does not begin a UTF-8 character: a piece name is UTF-8 text"},
+    {"overlong form in a name", "[0-1][0-1]\n2|X\xc0\xaf 00\n", 2, 4,
+     "byte 0xc0 does not begin a UTF-8 character: a piece name is UTF-8 text"},
     {"bad multiplicity", "[0-1][0-1]\nx|X 00\n", 2, 1,
      "'x' is not a decimal digit: a multiplicity is n| or a:b| before the name"},
     {"zero multiplicity", "[0-1][0-1]\n0|X 00\n", 2, 1,

@@ -15,6 +15,13 @@ namespace {
 
 using namespace testing;
 
+TEST(FixedShapes, NormalFormMovesToTheCornerAndSortsInReadingOrder) {
+    EXPECT_EQ(NormalForm({{3, 5}, {2, 6}, {3, 4}}), (FixedShape{{0, 2}, {1, 0}, {1, 1}}));
+    EXPECT_EQ(NormalForm({{-2, 9}, {-3, 10}}), (FixedShape{{0, 1}, {1, 0}}));
+    EXPECT_EQ(NormalForm({{-2, -2}}), (FixedShape{{0, 0}}));
+    EXPECT_TRUE(NormalForm({}).empty());
+}
+
 TEST(FixedShapes, CountsOfTheClassicPieces) {
     struct Case {
         const char* name;

@@ -59,10 +59,10 @@ TEST_F(PuzzleFileTest, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
         std::string message;
     };
     const Case cases[] = {
-        {(folder / "missing.fdx").string(), "cannot open the file: No such file or directory"},
-        {folder.string(), "this is a directory, not a puzzle file"},
-        {fifo.string(), "this is a pipe (FIFO), not a puzzle file"},
-        {"/dev/null", "this is a device, not a puzzle file"},
+        {(folder / "missing.fdx").string(), "cannot read the file: No such file or directory"},
+        {folder.string(), "cannot read the file: it is a directory, not a regular file"},
+        {fifo.string(), "cannot read the file: it is a FIFO, not a regular file"},
+        {"/dev/null", "cannot read the file: it is a device, not a regular file"},
     };
     for (const Case& c : cases) {
         const ReadResult result = ReadPuzzleFile(c.path);
@@ -87,8 +87,9 @@ TEST_F(PuzzleFileTest, AFileOverTheLimitIsRefusedAndOneAtTheLimitIsRead) {
     EXPECT_TRUE(read) << read.error.Text();
     const ReadResult refused = ReadPuzzleFile(Write("over.fdx", atLimit + "\n"));
     ASSERT_FALSE(refused);
-    EXPECT_NE(refused.error.message.find("the file is larger than 1048576 bytes (1 MiB)"),
-              std::string::npos)
+    EXPECT_NE(
+        refused.error.message.find("the file is larger than 1 MiB, more than any puzzle needs"),
+        std::string::npos)
         << refused.error.message;
 }
 

@@ -96,12 +96,5 @@ TEST(WritePuzzleText, TheTitleStaysOnOneLine) {
     EXPECT_EQ(WritePuzzleText(puzzle).find("title"), std::string::npos);
 }
 
-TEST(NormalisedCells, MovesToTheCornerAndSortsInReadingOrder) {
-    EXPECT_EQ(NormalisedCells({{3, 5}, {2, 6}, {3, 4}}),
-              (std::vector<packing::GridCell>{{0, 2}, {1, 0}, {1, 1}}));
-    EXPECT_EQ(NormalisedCells({{-2, -2}}), (std::vector<packing::GridCell>{{0, 0}}));
-    EXPECT_TRUE(NormalisedCells({}).empty());
-}
-
 } // namespace
 } // namespace fondix::puzzle_file

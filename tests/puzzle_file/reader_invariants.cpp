@@ -1,6 +1,6 @@
 #include "reader_invariants.h"
 
-#include "piece_cells.h"
+#include "polyomino.h"
 #include "puzzle_check.h"
 #include "puzzle_reader.h"
 #include "puzzle_writer.h"
@@ -25,7 +25,7 @@ std::string PuzzleProblem(const packing::PuzzleSpec& puzzle) {
         return "too many piece kinds";
     }
     for (const packing::PieceSpec& piece : puzzle.pieces) {
-        if (piece.cells != NormalisedCells(piece.cells)) {
+        if (piece.cells != packing::NormalForm(piece.cells)) {
             return "piece '" + piece.name + "' is not in normal form";
         }
     }

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-namespace fondix::importers {
+namespace fondix::puzzle_file {
 
 // The bytes of a file, or why they could not be read.
 struct FileBytes {
@@ -16,4 +16,4 @@ struct FileBytes {
 // refused without reading from it, so that a FIFO with no writer never blocks the reader.
 FileBytes ReadRegularFile(const std::string& path, std::size_t maxBytes);
 
-} // namespace fondix::importers
+} // namespace fondix::puzzle_file

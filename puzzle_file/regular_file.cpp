@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace fondix::importers {
+namespace fondix::puzzle_file {
 
 namespace {
 
@@ -113,4 +113,4 @@ FileBytes ReadRegularFile(const std::string& path, std::size_t maxBytes) {
     return result;
 }
 
-} // namespace fondix::importers
+} // namespace fondix::puzzle_file
