@@ -32,8 +32,9 @@ void BuiltinPuzzleRun::Finish() {
     job_->Finish();
     if (writer_ != nullptr) {
         const CFondixEngine& result = job_->Result();
+        BuiltinPainter painter(result);
         for (int k = 0; k < result.StoredSolutionCount(); ++k) {
-            writer_->Add(BuiltinPicture(result, result.SolutionSnapshot(k)));
+            writer_->Add(painter.Draw(result.SolutionSnapshot(k)));
         }
     }
 }
