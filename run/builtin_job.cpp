@@ -3,6 +3,7 @@
 #include "subtree_weights.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cstring>
 
@@ -37,24 +38,32 @@ public:
         ShareTables(*job.splitter_);
     }
 
-    bool Run(std::size_t task, TaskOutcome& outcome) override {
-        current_ = &outcome;
+    bool Run(std::size_t task, TaskSink& records, TaskCounts& counts) override {
+        records_ = &records;
+        stopped_ = false;
         TrialCount = 0; // only differences are used; far from the counter's limit
-        RunSubtree(job_.splitter_->Tasks[task].prefix);
-        outcome.trials = static_cast<std::uint64_t>(TrialCount);
-        return true; // a subtree of a built-in puzzle takes milliseconds: it is never cut short
+        // The prefix came from the split of the same puzzle and piece order: it always fits.
+        [[maybe_unused]] const bool fits = RunSubtree(job_.splitter_->Tasks[task].prefix);
+        assert(fits);
+        counts.trials = static_cast<std::uint64_t>(TrialCount);
+        // A subtree of a built-in puzzle takes milliseconds: it is searched to its end even when
+        // the run wants no more, and is then not used.
+        return !stopped_;
     }
 
 protected:
     bool OnCompleteBoard() override {
-        current_->AddRecord(Board, static_cast<std::size_t>(BoardSize),
-                            static_cast<std::uint64_t>(TrialCount));
+        if (!stopped_) {
+            stopped_ = !records_->AddRecord(Board, static_cast<std::size_t>(BoardSize),
+                                            static_cast<std::uint64_t>(TrialCount));
+        }
         return false; // judged later, in search order
     }
 
 private:
     const BuiltinJob& job_;
-    TaskOutcome* current_ = nullptr;
+    TaskSink* records_ = nullptr;
+    bool stopped_ = false; // the run wanted no more records
 };
 
 BuiltinJob::BuiltinJob(int puzzle, unsigned seed, int firstN)

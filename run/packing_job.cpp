@@ -35,8 +35,9 @@ std::uint64_t Get(const std::uint8_t*& at) {
 constexpr std::size_t HeadBytes = 24;
 constexpr std::size_t PieceBytes = 5;
 
-// Encoded in a buffer of the worker's: a record costs no allocation of its own.
-void AppendRecord(TaskOutcome& outcome, std::vector<std::uint8_t>& bytes,
+// Encoded in a buffer of the worker's: a record costs no allocation of its own. False when the
+// run needs no more records.
+bool AppendRecord(TaskSink& sink, std::vector<std::uint8_t>& bytes,
                   const packing::SearchCounts& counts, const PlacedPiece* pieces, int count) {
     bytes.resize(HeadBytes + PieceBytes * static_cast<std::size_t>(count));
     std::uint8_t* at = bytes.data();
@@ -48,7 +49,7 @@ void AppendRecord(TaskOutcome& outcome, std::vector<std::uint8_t>& bytes,
         Put(at, static_cast<std::uint64_t>(pieces[p].orientation), 1);
         Put(at, static_cast<std::uint64_t>(pieces[p].anchor), 2);
     }
-    outcome.AddRecord(bytes.data(), bytes.size(), counts.trials);
+    return sink.AddRecord(bytes.data(), bytes.size(), counts.trials);
 }
 
 } // namespace
@@ -102,7 +103,9 @@ public:
 
     std::uint64_t LiveTrials() const override { return search_->PublishedTrials(); }
 
-    bool Run(std::size_t task, TaskOutcome& outcome) override {
+    void WatchStop(const std::atomic<bool>& stop) override { search_->WatchStop(&stop); }
+
+    bool Run(std::size_t task, TaskSink& records, TaskCounts& counts) override {
         search_->ResetCounts();
         const KeptSolutions kept = job_.settings_.kept;
         const bool keep = kept != KeptSolutions::None;
@@ -114,25 +117,28 @@ public:
                                                        found.pieces + found.pieceCount);
                         for (const packing::Filling& image :
                              packing::ClassOf(job_.model_, filling)) {
-                            AppendRecord(outcome, record_, search_->Counts(), image.data(),
-                                         static_cast<int>(image.size()));
+                            if (!AppendRecord(records, record_, search_->Counts(), image.data(),
+                                              static_cast<int>(image.size()))) {
+                                return false;
+                            }
                         }
-                    } else {
-                        AppendRecord(outcome, record_, search_->Counts(), found.pieces,
-                                     found.pieceCount);
+                        return true;
                     }
-                } else if (keep && kept == KeptSolutions::All && job_.model_.RestrictedKind() < 0) {
+                    return AppendRecord(records, record_, search_->Counts(), found.pieces,
+                                        found.pieceCount);
+                }
+                if (keep && kept == KeptSolutions::All && job_.model_.RestrictedKind() < 0) {
                     // Without a restricted piece the search meets every filling itself; with
                     // one, the class's other members came from its representative above.
-                    AppendRecord(outcome, record_, search_->Counts(), found.pieces,
-                                 found.pieceCount);
+                    return AppendRecord(records, record_, search_->Counts(), found.pieces,
+                                        found.pieceCount);
                 }
                 return true;
             });
-        const packing::SearchCounts& counts = search_->Counts();
-        outcome.trials = counts.trials;
-        outcome.all = counts.all;
-        outcome.distinct = counts.distinct;
+        const packing::SearchCounts& searched = search_->Counts();
+        counts.trials = searched.trials;
+        counts.all = searched.all;
+        counts.distinct = searched.distinct;
         return finished;
     }
 
