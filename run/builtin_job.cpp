@@ -13,8 +13,13 @@ namespace {
 
 struct Task {
     SearchPrefix prefix;
-    int trialsBefore = 0; // the run's TrialCount right after the prefix's last piece
+    std::uint64_t trialsBefore = 0; // the run's TrialCount right after the prefix's last piece
 };
+
+// The engine's 32-bit counter for a count.
+std::int32_t EngineCount(std::uint64_t count) {
+    return static_cast<std::int32_t>(std::min<std::uint64_t>(count, INT32_MAX));
+}
 
 } // namespace
 
@@ -26,7 +31,9 @@ public:
     static constexpr std::size_t ExpectedTasks = 8192;
 
 protected:
-    void OnSplitPoint() override { Tasks.push_back({CurrentPrefix(), TrialCount}); }
+    void OnSplitPoint() override {
+        Tasks.push_back({CurrentPrefix(), static_cast<std::uint64_t>(TrialCount)});
+    }
 };
 
 // An engine searching subtrees with the splitter's tables, keeping every complete board.
@@ -66,7 +73,7 @@ private:
     bool stopped_ = false; // the run wanted no more records
 };
 
-BuiltinJob::BuiltinJob(int puzzle, unsigned seed, int firstN)
+BuiltinJob::BuiltinJob(int puzzle, unsigned seed, std::uint64_t firstN)
     : splitter_(std::make_unique<Splitter>()), puzzle_(puzzle), seed_(seed), firstN_(firstN) {
     splitter_->PrepareRun(puzzle, seed);
 }
@@ -76,13 +83,13 @@ BuiltinJob::~BuiltinJob() = default;
 void BuiltinJob::Split() {
     Splitter& merged = *splitter_;
     merged.BuildTables();
-    tableTrials_ = merged.TrialCount;
+    tableTrials_ = static_cast<std::uint64_t>(merged.TrialCount);
     merged.SplitDepth = std::min(SplitDepth, merged.PieceCount - 1);
     // Room for the tasks of every built-in puzzle at once: pages never written cost nothing,
     // while growing the list step by step writes most of it twice.
     merged.Tasks.reserve(Splitter::ExpectedTasks);
     merged.RunSearch();
-    splitTrials_ = merged.TrialCount;
+    splitTrials_ = static_cast<std::uint64_t>(merged.TrialCount);
 }
 
 std::size_t BuiltinJob::TaskCount() const {
@@ -104,16 +111,19 @@ bool BuiltinJob::Merge(std::size_t task, const TaskOutcome& outcome) {
         }
         std::memcpy(merged.Board, board, size);
         merged.AllowedAnchorCursor = source.prefix.anchorCursor;
-        if (merged.RecordCompleteBoard() && firstN_ > 0 && merged.SolutionCount >= firstN_) {
+        if (!merged.RecordCompleteBoard()) {
+            continue;
+        }
+        ++solutions_;
+        if (firstN_ > 0 && solutions_ >= firstN_) {
             // The count a single thread shows when it stops at this solution.
-            const long long trials = source.trialsBefore + searchTrials_ +
-                                     static_cast<long long>(outcome.recordTrials[b]);
-            merged.TrialCount = static_cast<int>(std::min<long long>(trials, INT32_MAX));
+            trials_ = source.trialsBefore + searchTrials_ + outcome.recordTrials[b];
+            merged.TrialCount = EngineCount(trials_);
             stoppedEarly_ = true;
             return false;
         }
     }
-    searchTrials_ += static_cast<long long>(outcome.trials);
+    searchTrials_ += outcome.trials;
     return true;
 }
 
@@ -121,8 +131,8 @@ void BuiltinJob::Finish() {
     Splitter& merged = *splitter_;
     std::memcpy(merged.Board, merged.BoardTemplate, merged.BoardSize);
     if (!stoppedEarly_) {
-        merged.TrialCount =
-            static_cast<int>(std::min<long long>(splitTrials_ + searchTrials_, INT32_MAX));
+        trials_ = splitTrials_ + searchTrials_;
+        merged.TrialCount = EngineCount(trials_);
     }
 }
 
