@@ -286,7 +286,10 @@ void SubtreeRun::Finish(std::size_t position, TaskOutcome& last, const TaskCount
         handover.last = std::move(last);
         handover.finished = true;
         queue_.finishedQueue.push_back(position);
-        notify = ++queue_.finished == count_ || (wakeEachTask_ && position == queue_.mergedUpTo);
+        // Without records to pass on, the merge may as well wait for the end.
+        notify = ++queue_.finished == count_ ||
+                 (position == queue_.mergedUpTo &&
+                  (settings_.mergePromptly || settings_.lookahead > 0 || queue_.heldBytes > 0));
     }
     if (notify) {
         queue_.mergeWake.notify_one();
