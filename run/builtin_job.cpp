@@ -3,6 +3,7 @@
 #include "subtree_weights.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cstring>
 
@@ -12,8 +13,13 @@ namespace {
 
 struct Task {
     SearchPrefix prefix;
-    int trialsBefore = 0; // the run's TrialCount right after the prefix's last piece
+    std::uint64_t trialsBefore = 0; // the run's TrialCount right after the prefix's last piece
 };
+
+// The engine's 32-bit counter for a count.
+std::int32_t EngineCount(std::uint64_t count) {
+    return static_cast<std::int32_t>(std::min<std::uint64_t>(count, INT32_MAX));
+}
 
 } // namespace
 
@@ -25,7 +31,9 @@ public:
     static constexpr std::size_t ExpectedTasks = 8192;
 
 protected:
-    void OnSplitPoint() override { Tasks.push_back({CurrentPrefix(), TrialCount}); }
+    void OnSplitPoint() override {
+        Tasks.push_back({CurrentPrefix(), static_cast<std::uint64_t>(TrialCount)});
+    }
 };
 
 // An engine searching subtrees with the splitter's tables, keeping every complete board.
@@ -37,27 +45,35 @@ public:
         ShareTables(*job.splitter_);
     }
 
-    bool Run(std::size_t task, TaskOutcome& outcome) override {
-        current_ = &outcome;
+    bool Run(std::size_t task, TaskSink& records, TaskCounts& counts) override {
+        records_ = &records;
+        stopped_ = false;
         TrialCount = 0; // only differences are used; far from the counter's limit
-        RunSubtree(job_.splitter_->Tasks[task].prefix);
-        outcome.trials = static_cast<std::uint64_t>(TrialCount);
-        return true; // a subtree of a built-in puzzle takes milliseconds: it is never cut short
+        // The prefix came from the split of the same puzzle and piece order: it always fits.
+        [[maybe_unused]] const bool fits = RunSubtree(job_.splitter_->Tasks[task].prefix);
+        assert(fits);
+        counts.trials = static_cast<std::uint64_t>(TrialCount);
+        // A subtree of a built-in puzzle takes milliseconds: it is searched to its end even when
+        // the run wants no more, and is then not used.
+        return !stopped_;
     }
 
 protected:
     bool OnCompleteBoard() override {
-        current_->AddRecord(Board, static_cast<std::size_t>(BoardSize),
-                            static_cast<std::uint64_t>(TrialCount));
+        if (!stopped_) {
+            stopped_ = !records_->AddRecord(Board, static_cast<std::size_t>(BoardSize),
+                                            static_cast<std::uint64_t>(TrialCount));
+        }
         return false; // judged later, in search order
     }
 
 private:
     const BuiltinJob& job_;
-    TaskOutcome* current_ = nullptr;
+    TaskSink* records_ = nullptr;
+    bool stopped_ = false; // the run wanted no more records
 };
 
-BuiltinJob::BuiltinJob(int puzzle, unsigned seed, int firstN)
+BuiltinJob::BuiltinJob(int puzzle, unsigned seed, std::uint64_t firstN)
     : splitter_(std::make_unique<Splitter>()), puzzle_(puzzle), seed_(seed), firstN_(firstN) {
     splitter_->PrepareRun(puzzle, seed);
 }
@@ -67,13 +83,13 @@ BuiltinJob::~BuiltinJob() = default;
 void BuiltinJob::Split() {
     Splitter& merged = *splitter_;
     merged.BuildTables();
-    tableTrials_ = merged.TrialCount;
+    tableTrials_ = static_cast<std::uint64_t>(merged.TrialCount);
     merged.SplitDepth = std::min(SplitDepth, merged.PieceCount - 1);
     // Room for the tasks of every built-in puzzle at once: pages never written cost nothing,
     // while growing the list step by step writes most of it twice.
     merged.Tasks.reserve(Splitter::ExpectedTasks);
     merged.RunSearch();
-    splitTrials_ = merged.TrialCount;
+    splitTrials_ = static_cast<std::uint64_t>(merged.TrialCount);
 }
 
 std::size_t BuiltinJob::TaskCount() const {
@@ -95,16 +111,19 @@ bool BuiltinJob::Merge(std::size_t task, const TaskOutcome& outcome) {
         }
         std::memcpy(merged.Board, board, size);
         merged.AllowedAnchorCursor = source.prefix.anchorCursor;
-        if (merged.RecordCompleteBoard() && firstN_ > 0 && merged.SolutionCount >= firstN_) {
+        if (!merged.RecordCompleteBoard()) {
+            continue;
+        }
+        ++solutions_;
+        if (firstN_ > 0 && solutions_ >= firstN_) {
             // The count a single thread shows when it stops at this solution.
-            const long long trials = source.trialsBefore + searchTrials_ +
-                                     static_cast<long long>(outcome.recordTrials[b]);
-            merged.TrialCount = static_cast<int>(std::min<long long>(trials, INT32_MAX));
+            trials_ = source.trialsBefore + searchTrials_ + outcome.recordTrials[b];
+            merged.TrialCount = EngineCount(trials_);
             stoppedEarly_ = true;
             return false;
         }
     }
-    searchTrials_ += static_cast<long long>(outcome.trials);
+    searchTrials_ += outcome.trials;
     return true;
 }
 
@@ -112,8 +131,8 @@ void BuiltinJob::Finish() {
     Splitter& merged = *splitter_;
     std::memcpy(merged.Board, merged.BoardTemplate, merged.BoardSize);
     if (!stoppedEarly_) {
-        merged.TrialCount =
-            static_cast<int>(std::min<long long>(splitTrials_ + searchTrials_, INT32_MAX));
+        trials_ = splitTrials_ + searchTrials_;
+        merged.TrialCount = EngineCount(trials_);
     }
 }
 

@@ -16,7 +16,7 @@ namespace fondix::run {
 class BuiltinJob : public SubtreeJob {
 public:
     // Stops after firstN accepted solutions when above 0.
-    BuiltinJob(int puzzle, unsigned seed, int firstN);
+    BuiltinJob(int puzzle, unsigned seed, std::uint64_t firstN);
     ~BuiltinJob() override;
 
     // Builds the tables and walks the first levels.
@@ -29,11 +29,15 @@ public:
     bool Merge(std::size_t task, const TaskOutcome& outcome) override;
     std::vector<double> TaskWeights() override;
 
-    // The run's result: counters, solution store and piece order, as a single engine holds them.
+    // The run's result: counters, solution store and piece order, as a single engine holds them
+    // (its counters are 32-bit: they stop at the largest such number).
     const CFondixEngine& Result() const;
-    int TableTrials() const { return tableTrials_; }
+    // The run's counts, in full.
+    std::uint64_t Solutions() const { return solutions_; } // accepted so far
+    std::uint64_t Trials() const { return trials_; }       // once Finish is called
+    std::uint64_t TableTrials() const { return tableTrials_; }
     // Trials of the first levels, table builds included.
-    long long SplitTrials() const { return splitTrials_; }
+    std::uint64_t SplitTrials() const { return splitTrials_; }
     bool ReachedFirstN() const { return stoppedEarly_; }
 
     // Depth of the enumerated levels: deep enough for many small subtrees.
@@ -45,10 +49,12 @@ private:
     std::unique_ptr<Splitter> splitter_;
     int puzzle_;
     unsigned seed_;
-    int firstN_;
-    int tableTrials_ = 0;
-    long long splitTrials_ = 0;
-    long long searchTrials_ = 0; // of the tasks merged
+    std::uint64_t firstN_;
+    std::uint64_t tableTrials_ = 0;
+    std::uint64_t splitTrials_ = 0;
+    std::uint64_t searchTrials_ = 0; // of the tasks merged
+    std::uint64_t solutions_ = 0;
+    std::uint64_t trials_ = 0;
     bool stoppedEarly_ = false;
 };
 

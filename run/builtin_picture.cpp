@@ -37,43 +37,59 @@ int OrientationOnBoard(const CFondixEngine& engine, const std::uint8_t* snapshot
     return -1;
 }
 
-SolutionPicture BuiltinPicture(const CFondixEngine& engine, const std::uint8_t* snapshot) {
+BuiltinPainter::BuiltinPainter(const CFondixEngine& engine) : engine_(engine) {
     const PieceSetInfo& set = GetPieceSet(GetPuzzleMode(engine.PuzzleMode).pieceSet);
-    SolutionPicture picture;
-    picture.rows = engine.Rows;
-    picture.cols = engine.Cols;
-    picture.cells.assign(static_cast<std::size_t>(engine.Rows) * engine.Cols, PictureOutside);
-    // Pieces in the set's table order, so that lines of different runs compare equal.
-    int pieceOfSlot[MaxPieces] = {};
+    picture_.rows = engine.Rows;
+    picture_.cols = engine.Cols;
     for (int piece = 0; piece < set.count; ++piece) {
+        picture_.names.push_back(std::string(1, set.letters[piece]));
         int slot = 0;
         while (slot < engine.PieceCount && engine.SlotPiece[slot] != piece) {
             ++slot;
         }
-        pieceOfSlot[slot] = piece;
+        slotOfPiece_[piece] = slot;
+        pieceOfSlot_[slot] = piece;
+    }
+}
+
+const SolutionPicture& BuiltinPainter::Draw(const std::uint8_t* snapshot) {
+    const CFondixEngine& engine = engine_;
+    picture_.cells.assign(static_cast<std::size_t>(engine.Rows) * engine.Cols, PictureOutside);
+    picture_.pieces.clear();
+    picture_.pieceCells.clear();
+    // Pieces in the set's table order, so that lines of different runs compare equal.
+    for (int piece = 0; piece < static_cast<int>(picture_.names.size()); ++piece) {
+        const int slot = slotOfPiece_[piece];
         PicturePiece drawn;
-        drawn.name = std::string(1, set.letters[piece]);
+        drawn.name = piece;
         drawn.colour = slot;
         drawn.orientation = OrientationOnBoard(engine, snapshot, slot);
+        drawn.firstCell = picture_.pieceCells.size();
         for (int r = 0; r < engine.Rows; ++r) {
             for (int c = 0; c < engine.Cols; ++c) {
                 if (snapshot[engine.BoardIndex(r, c)] == slot) {
-                    drawn.cells.push_back({r, c});
+                    picture_.pieceCells.push_back({r, c});
                 }
             }
         }
-        picture.pieces.push_back(std::move(drawn));
+        drawn.cellCount = picture_.pieceCells.size() - drawn.firstCell;
+        picture_.pieces.push_back(drawn);
     }
     for (int r = 0; r < engine.Rows; ++r) {
         for (int c = 0; c < engine.Cols; ++c) {
             const std::uint8_t code = snapshot[engine.BoardIndex(r, c)];
-            picture.cells[static_cast<std::size_t>(r) * engine.Cols + c] =
-                code < MaxPieces   ? pieceOfSlot[code]
+            picture_.cells[static_cast<std::size_t>(r) * engine.Cols + c] =
+                code < MaxPieces   ? pieceOfSlot_[code]
                 : code == CellWall ? PictureBlocked
                                    : PictureOutside;
         }
     }
-    return picture;
+    return picture_;
+}
+
+SolutionPicture BuiltinPicture(const CFondixEngine& engine, const std::uint8_t* snapshot) {
+    BuiltinPainter painter(engine);
+    return painter.Draw(snapshot);
 }
 
 } // namespace fondix::run

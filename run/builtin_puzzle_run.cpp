@@ -5,15 +5,12 @@
 #include "puzzle_writer.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 
 namespace fondix::run {
 
 BuiltinPuzzleRun::BuiltinPuzzleRun(int puzzle, unsigned seed, std::uint64_t firstN)
-    : puzzle_(puzzle), seed_(seed),
-      job_(std::make_unique<BuiltinJob>(
-          puzzle, seed, static_cast<int>(std::min<std::uint64_t>(firstN, INT_MAX)))) {}
+    : puzzle_(puzzle), seed_(seed), job_(std::make_unique<BuiltinJob>(puzzle, seed, firstN)) {}
 
 void BuiltinPuzzleRun::Split(int /*shards*/) {
     // The engine's split is fixed: three levels give thousands of small subtrees on every board.
@@ -21,19 +18,20 @@ void BuiltinPuzzleRun::Split(int /*shards*/) {
 }
 
 std::uint64_t BuiltinPuzzleRun::BaseTrials() const {
-    return static_cast<std::uint64_t>(job_->SplitTrials());
+    return job_->SplitTrials();
 }
 
 std::uint64_t BuiltinPuzzleRun::SolutionsSoFar() const {
-    return static_cast<std::uint64_t>(job_->Result().SolutionCount);
+    return job_->Solutions();
 }
 
 void BuiltinPuzzleRun::Finish() {
     job_->Finish();
     if (writer_ != nullptr) {
         const CFondixEngine& result = job_->Result();
+        BuiltinPainter painter(result);
         for (int k = 0; k < result.StoredSolutionCount(); ++k) {
-            writer_->Add(BuiltinPicture(result, result.SolutionSnapshot(k)));
+            writer_->Add(painter.Draw(result.SolutionSnapshot(k)));
         }
     }
 }
@@ -44,21 +42,22 @@ std::string BuiltinPuzzleRun::Summary(double seconds, bool withStats) const {
     char text[1024];
     std::snprintf(text, sizeof text,
                   "puzzle     %s (%d x %d, %d pieces)\n"
-                  "solutions  %d\n"
-                  "trials     %d\n"
+                  "solutions  %llu\n"
+                  "trials     %llu\n"
                   "time       %.3f s\n",
-                  info.name, info.rows, info.cols, info.pieceCount, result.SolutionCount,
-                  result.TrialCount, seconds);
+                  info.name, info.rows, info.cols, info.pieceCount,
+                  static_cast<unsigned long long>(job_->Solutions()),
+                  static_cast<unsigned long long>(job_->Trials()), seconds);
     std::string summary = text;
     if (withStats) {
         std::snprintf(text, sizeof text,
                       "seed              %u\n"
-                      "table trials      %d\n"
-                      "search trials     %lld\n"
+                      "table trials      %llu\n"
+                      "search trials     %llu\n"
                       "duplicates        %lld\n"
                       "subtrees          %zu\n",
-                      seed_, job_->TableTrials(),
-                      static_cast<long long>(result.TrialCount) - job_->TableTrials(),
+                      seed_, static_cast<unsigned long long>(job_->TableTrials()),
+                      static_cast<unsigned long long>(job_->Trials() - job_->TableTrials()),
                       static_cast<long long>(result.RejectedSolutions), job_->TaskCount());
         summary += text;
     }

@@ -12,71 +12,77 @@ namespace {
 using packing::FoundSolution;
 using packing::PlacedPiece;
 
-// A kept solution in a task's outcome: the task's counts when it was found, then its pieces,
-// every number little-endian, so that checkpoints and shard files read alike on every machine.
-struct RecordHead {
-    std::uint64_t trials = 0;
-    std::uint64_t all = 0;
-    std::uint64_t distinct = 0;
-};
+// A kept solution in a task's outcome (RecordHead): the task's counts when it was found, then
+// its pieces, every number little-endian, so that checkpoints and shard files read alike on
+// every machine.
 
-void Put(std::vector<std::uint8_t>& bytes, std::uint64_t value, int size) {
+void Put(std::uint8_t*& at, std::uint64_t value, int size) {
     for (int i = 0; i < size; ++i) {
-        bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+        *at++ = static_cast<std::uint8_t>(value >> (8 * i));
     }
 }
 
-std::uint64_t Get(const std::uint8_t*& at, int size) {
+template <int Size>
+std::uint64_t Get(const std::uint8_t*& at) {
     std::uint64_t value = 0;
-    for (int i = 0; i < size; ++i) {
+    for (int i = 0; i < Size; ++i) {
         value |= std::uint64_t{at[i]} << (8 * i);
     }
-    at += size;
+    at += Size;
     return value;
-}
-
-void AppendRecord(TaskOutcome& outcome, const packing::SearchCounts& counts,
-                  const packing::Filling& filling) {
-    std::vector<std::uint8_t> bytes;
-    Put(bytes, counts.trials, 8);
-    Put(bytes, counts.all, 8);
-    Put(bytes, counts.distinct, 8);
-    for (const PlacedPiece& piece : filling) {
-        Put(bytes, static_cast<std::uint64_t>(piece.kind), 2);
-        Put(bytes, static_cast<std::uint64_t>(piece.orientation), 1);
-        Put(bytes, static_cast<std::uint64_t>(piece.anchor), 2);
-    }
-    outcome.AddRecord(bytes.data(), bytes.size(), counts.trials);
 }
 
 constexpr std::size_t HeadBytes = 24;
 constexpr std::size_t PieceBytes = 5;
 
+// Encoded in a buffer of the worker's: a record costs no allocation of its own. False when the
+// run needs no more records.
+bool AppendRecord(TaskSink& sink, std::vector<std::uint8_t>& bytes,
+                  const packing::SearchCounts& counts, const PlacedPiece* pieces, int count) {
+    bytes.resize(HeadBytes + PieceBytes * static_cast<std::size_t>(count));
+    std::uint8_t* at = bytes.data();
+    Put(at, counts.trials, 8);
+    Put(at, counts.all, 8);
+    Put(at, counts.distinct, 8);
+    for (int p = 0; p < count; ++p) {
+        Put(at, static_cast<std::uint64_t>(pieces[p].kind), 2);
+        Put(at, static_cast<std::uint64_t>(pieces[p].orientation), 1);
+        Put(at, static_cast<std::uint64_t>(pieces[p].anchor), 2);
+    }
+    return sink.AddRecord(bytes.data(), bytes.size(), counts.trials);
+}
+
+} // namespace
+
 // False when the bytes are no record of this model's pieces (a damaged or foreign file).
-bool ReadRecord(const packing::PackingModel& model, const std::uint8_t* bytes, std::size_t size,
-                RecordHead& head, packing::Filling& filling) {
+bool PackingJob::ReadRecord(const std::uint8_t* bytes, std::size_t size, RecordHead& head,
+                            packing::Filling& filling) const {
     if (size < HeadBytes || (size - HeadBytes) % PieceBytes != 0) {
         return false;
     }
     const std::uint8_t* at = bytes;
-    head.trials = Get(at, 8);
-    head.all = Get(at, 8);
-    head.distinct = Get(at, 8);
-    filling.clear();
-    for (std::size_t k = 0; k < (size - HeadBytes) / PieceBytes; ++k) {
-        PlacedPiece piece;
-        piece.kind = static_cast<int>(Get(at, 2));
-        piece.orientation = static_cast<int>(Get(at, 1));
-        piece.anchor = static_cast<int>(Get(at, 2));
-        if (piece.kind >= model.KindCount() || piece.anchor >= model.CellCount() ||
-            piece.orientation >= static_cast<int>(model.Kind(piece.kind).orientations.size()) ||
-            !model.LiesOnBoard(piece.kind, piece.orientation, piece.anchor)) {
+    head.trials = Get<8>(at);
+    head.all = Get<8>(at);
+    head.distinct = Get<8>(at);
+    const std::size_t count = (size - HeadBytes) / PieceBytes;
+    filling.resize(count);
+    const auto kinds = static_cast<std::uint64_t>(model_.KindCount());
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint64_t kind = Get<2>(at);
+        const std::uint64_t orientation = Get<1>(at);
+        const std::uint64_t anchor = Get<2>(at);
+        if (kind >= kinds || anchor >= static_cast<std::uint64_t>(model_.CellCount()) ||
+            orientation >= packing::MaxOrientations ||
+            (onBoard_[anchor * kinds + kind] >> orientation & 1) == 0) {
             return false;
         }
-        filling.push_back(piece);
+        filling[k] = {static_cast<int>(kind), static_cast<int>(orientation),
+                      static_cast<int>(anchor)};
     }
     return true;
 }
+
+namespace {
 
 // A 64-bit mix of two values, for per-task seeds that do not depend on the order of work.
 std::uint64_t Mix(std::uint64_t a, std::uint64_t b) {
@@ -97,45 +103,69 @@ public:
 
     std::uint64_t LiveTrials() const override { return search_->PublishedTrials(); }
 
-    bool Run(std::size_t task, TaskOutcome& outcome) override {
+    void WatchStop(const std::atomic<bool>& stop) override { search_->WatchStop(&stop); }
+
+    bool Run(std::size_t task, TaskSink& records, TaskCounts& counts) override {
         search_->ResetCounts();
         const KeptSolutions kept = job_.settings_.kept;
         const bool keep = kept != KeptSolutions::None;
         const bool finished =
             search_->SearchSubtree(job_.prefixes_[task], [&](const FoundSolution& found) {
                 if (keep && found.representative) {
-                    const packing::Filling filling(found.pieces, found.pieces + found.pieceCount);
                     if (kept == KeptSolutions::All && job_.model_.RestrictedKind() >= 0) {
+                        const packing::Filling filling(found.pieces,
+                                                       found.pieces + found.pieceCount);
                         for (const packing::Filling& image :
                              packing::ClassOf(job_.model_, filling)) {
-                            AppendRecord(outcome, search_->Counts(), image);
+                            if (!AppendRecord(records, record_, search_->Counts(), image.data(),
+                                              static_cast<int>(image.size()))) {
+                                return false;
+                            }
                         }
-                    } else {
-                        AppendRecord(outcome, search_->Counts(), filling);
+                        return true;
                     }
-                } else if (keep && kept == KeptSolutions::All && job_.model_.RestrictedKind() < 0) {
+                    return AppendRecord(records, record_, search_->Counts(), found.pieces,
+                                        found.pieceCount);
+                }
+                if (keep && kept == KeptSolutions::All && job_.model_.RestrictedKind() < 0) {
                     // Without a restricted piece the search meets every filling itself; with
                     // one, the class's other members came from its representative above.
-                    AppendRecord(outcome, search_->Counts(),
-                                 packing::Filling(found.pieces, found.pieces + found.pieceCount));
+                    return AppendRecord(records, record_, search_->Counts(), found.pieces,
+                                        found.pieceCount);
                 }
                 return true;
             });
-        const packing::SearchCounts& counts = search_->Counts();
-        outcome.trials = counts.trials;
-        outcome.all = counts.all;
-        outcome.distinct = counts.distinct;
+        const packing::SearchCounts& searched = search_->Counts();
+        counts.trials = searched.trials;
+        counts.all = searched.all;
+        counts.distinct = searched.distinct;
         return finished;
     }
 
 private:
     const PackingJob& job_;
     std::unique_ptr<packing::PackingSearch> search_;
+    std::vector<std::uint8_t> record_;
 };
 
 PackingJob::PackingJob(const packing::PackingModel& model, const PackingJobSettings& settings,
                        FillingSink sink)
-    : model_(model), settings_(settings), sink_(std::move(sink)) {}
+    : model_(model), settings_(settings), sink_(std::move(sink)) {
+    // Which placements lie on the board, looked up for every record merged.
+    const int kinds = model.KindCount();
+    onBoard_.assign(static_cast<std::size_t>(model.CellCount()) * kinds, 0);
+    for (int anchor = 0; anchor < model.CellCount(); ++anchor) {
+        for (int kind = 0; kind < kinds; ++kind) {
+            const int orientations = static_cast<int>(model.Kind(kind).orientations.size());
+            for (int o = 0; o < orientations; ++o) {
+                if (model.LiesOnBoard(kind, o, anchor)) {
+                    onBoard_[static_cast<std::size_t>(anchor) * kinds + kind] |=
+                        static_cast<std::uint8_t>(1u << o);
+                }
+            }
+        }
+    }
+}
 
 void PackingJob::Split() {
     // Deeper until there are enough tasks; a level that adds none means the tree ends there.
@@ -175,12 +205,12 @@ std::unique_ptr<TaskWorker> PackingJob::MakeWorker() {
 }
 
 bool PackingJob::Merge(std::size_t /*task*/, const TaskOutcome& outcome) {
-    packing::Filling filling;
+    packing::Filling& filling = merged_;
     for (std::size_t k = 0; k < outcome.RecordCount(); ++k) {
         std::size_t size = 0;
         const std::uint8_t* bytes = outcome.Record(k, size);
         RecordHead head;
-        if (!ReadRecord(model_, bytes, size, head, filling)) {
+        if (!ReadRecord(bytes, size, head, filling)) {
             damaged_ = true;
             return false;
         }

@@ -72,7 +72,14 @@ public:
 
 private:
     class Worker;
+    struct RecordHead {
+        std::uint64_t trials = 0;
+        std::uint64_t all = 0;
+        std::uint64_t distinct = 0;
+    };
     bool LongerThan(double trials);
+    bool ReadRecord(const std::uint8_t* bytes, std::size_t size, RecordHead& head,
+                    packing::Filling& filling) const;
 
     const packing::PackingModel& model_;
     PackingJobSettings settings_;
@@ -85,6 +92,9 @@ private:
     std::uint64_t kept_ = 0;
     bool reachedFirstN_ = false;
     bool damaged_ = false;
+    packing::Filling merged_; // the filling being merged, reused
+    // By anchor and kind: the orientations that lie on the board there, as bits.
+    std::vector<std::uint8_t> onBoard_;
 };
 
 } // namespace fondix::run

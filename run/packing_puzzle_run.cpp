@@ -13,7 +13,7 @@ PackingPuzzleRun::PackingPuzzleRun(const packing::PuzzleSpec& puzzle, std::strin
                                    CountKind count, bool keepSolutions, std::uint64_t firstN,
                                    const std::atomic<bool>* interrupt)
     : name_(std::move(name)), text_(puzzle_file::WritePuzzleText(puzzle)), count_(count),
-      firstN_(firstN), model_(std::make_unique<packing::PackingModel>(puzzle)) {
+      firstN_(firstN), model_(std::make_unique<packing::PackingModel>(puzzle)), painter_(*model_) {
     PackingJobSettings settings;
     // With --count all the first N are N fillings, else N classes: what is recorded follows the
     // count, also when only the stop needs the records.
@@ -25,7 +25,7 @@ PackingPuzzleRun::PackingPuzzleRun(const packing::PuzzleSpec& puzzle, std::strin
     settings.interrupt = interrupt;
     job_ = std::make_unique<PackingJob>(*model_, settings, [this](const packing::Filling& filling) {
         if (writer_ != nullptr) {
-            writer_->Add(PackingPicture(*model_, filling));
+            writer_->Add(painter_.Draw(filling));
         }
     });
 }

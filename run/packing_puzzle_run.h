@@ -2,6 +2,7 @@
 
 #include "count_kind.h"
 #include "packing_job.h"
+#include "packing_picture.h"
 #include "puzzle_run.h"
 
 #include <memory>
@@ -36,6 +37,7 @@ private:
     CountKind count_;
     std::uint64_t firstN_;
     std::unique_ptr<packing::PackingModel> model_;
+    PackingPainter painter_;
     std::unique_ptr<PackingJob> job_;
     SolutionWriter* writer_ = nullptr;
 };

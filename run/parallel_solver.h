@@ -3,15 +3,16 @@
 #include "builtin_job.h"
 #include "subtree_run.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace fondix::run {
 
 // What a run took, phase by phase.
 struct SolveStats {
-    int tableTrials = 0;
-    long long searchTrials = 0;
-    int tasks = 0;
+    std::uint64_t tableTrials = 0;
+    std::uint64_t searchTrials = 0;
+    std::size_t tasks = 0;
     double tableSeconds = 0;  // the table builds and the first levels
     double searchSeconds = 0; // the subtrees on the worker threads, and merging their boards
     double totalSeconds = 0;
@@ -23,7 +24,7 @@ public:
     CParallelSolver(int puzzle, unsigned seed);
 
     // Runs with `jobs` worker threads; stops after `firstN` accepted solutions when above 0.
-    void Solve(int jobs, int firstN, const ProgressCallback& progress = {});
+    void Solve(int jobs, std::uint64_t firstN, const ProgressCallback& progress = {});
 
     // The run's result: counters, solution store and piece order, as a single engine holds them.
     const CFondixEngine& Result() const { return job_->Result(); }

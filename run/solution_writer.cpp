@@ -3,6 +3,7 @@
 #include "piece_colors.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -13,6 +14,11 @@ namespace {
 
 constexpr int Cell = 12;   // pixels per cell
 constexpr int Margin = 12; // around and between boards
+
+void AppendCount(std::string& out, std::uint64_t count) {
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, count).ptr);
+}
 
 void Append(std::string& out, const char* format, auto... values) {
     char buffer[160];
@@ -148,10 +154,19 @@ void SolutionWriter::Add(const SolutionPicture& picture) {
     case SolutionFormat::None:
         return;
     case SolutionFormat::Text:
-        target_.Write("solution " + std::to_string(count_) + "\n" + PictureText(picture) + "\n");
+        line_.clear();
+        line_ += "solution ";
+        AppendCount(line_, count_);
+        line_ += '\n';
+        formatter_.AppendText(picture, line_);
+        line_ += '\n';
+        target_.Write(line_);
         return;
     case SolutionFormat::Json:
-        target_.Write(PictureJson(picture, puzzleName_, count_) + "\n");
+        line_.clear();
+        formatter_.AppendJson(picture, puzzleName_, count_, line_);
+        line_ += '\n';
+        target_.Write(line_);
         return;
     case SolutionFormat::Svg:
         break;
@@ -161,15 +176,17 @@ void SolutionWriter::Add(const SolutionPicture& picture) {
     }
     rows_ = picture.rows;
     cols_ = picture.cols;
-    std::vector<std::int32_t> cells(picture.cells.size() * 2);
-    for (std::size_t i = 0; i < picture.cells.size(); ++i) {
+    const std::size_t cells = picture.cells.size();
+    spooled_.resize(cells * 2);
+    for (std::size_t i = 0; i < cells; ++i) {
         const int piece = picture.cells[i];
         const int colour = piece >= 0 ? picture.pieces[piece].colour : piece;
         colours_ = std::max(colours_, colour + 1);
-        cells[i] = colour;
-        cells[picture.cells.size() + i] = piece;
+        spooled_[i] = colour;
+        spooled_[cells + i] = piece;
     }
-    if (std::fwrite(cells.data(), sizeof cells[0], cells.size(), spool_) != cells.size()) {
+    if (std::fwrite(spooled_.data(), sizeof spooled_[0], spooled_.size(), spool_) !=
+        spooled_.size()) {
         spoolFailed_ = true;
     }
 }

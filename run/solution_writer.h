@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fondix::run {
 
@@ -37,6 +38,10 @@ private:
     int cols_ = 0;
     int colours_ = 0; // one more than the largest colour index met
     bool spoolFailed_ = false;
+    // Reused from solution to solution, so that writing one allocates nothing.
+    PictureFormatter formatter_;
+    std::string line_;
+    std::vector<std::int32_t> spooled_;
 };
 
 // The fill colour of a piece colour index: the window's twelve, then more around the wheel.

@@ -34,7 +34,8 @@ TEST_P(EveryPuzzle, AnyNumberOfThreadsGivesTheSingleThreadedRun) {
         parallel.Solve(jobs, 0);
         SCOPED_TRACE("jobs " + std::to_string(jobs));
         ExpectSameRun(parallel.Result(), *single);
-        EXPECT_EQ(parallel.Stats().tableTrials, single->TableTrialCount);
+        EXPECT_EQ(parallel.Stats().tableTrials,
+                  static_cast<std::uint64_t>(single->TableTrialCount));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "solution_writer.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -74,6 +75,62 @@ TEST_F(WrittenSolutions, TextAndJsonNumberEverySolution) {
     const std::string json = Write(SolutionFormat::Json, 4);
     EXPECT_EQ(Occurrences(json, "\n"), 4u);
     EXPECT_NE(json.find("{\"puzzle\":\"white-7x7\",\"solution\":4,"), std::string::npos);
+}
+
+// Two pieces side by side on a 1 x 3 board with a blocked cell, named as a hostile file might.
+SolutionPicture OddlyNamed(const std::string& first, const std::string& second) {
+    SolutionPicture picture;
+    picture.rows = 1;
+    picture.cols = 3;
+    picture.names = {first, second};
+    picture.cells = {0, PictureBlocked, 1};
+    picture.pieces = {{0, 0, 0, 0, 1}, {1, 1, 2, 1, 1}};
+    picture.pieceCells = {{0, 0}, {0, 2}};
+    return picture;
+}
+
+TEST(PictureJson, IsValidJsonWhateverTheNames) {
+    const struct {
+        std::string first;
+        std::string second;
+    } cases[] = {
+        {"A", "B"},
+        {"quote\"", "back\\slash"},
+        {"tab\tnew\nline", "bell\x07"},
+        {"bad\xff", "cut\xc3"}, // not UTF-8
+        {"\xc3\xa9t\xc3\xa9", "long name"},
+    };
+    for (const auto& names : cases) {
+        SCOPED_TRACE(names.first + "|" + names.second);
+        PictureFormatter formatter;
+        std::string line;
+        // The same formatter twice: what it keeps between solutions must not leak into the next.
+        for (std::uint64_t number : {1u, 2u}) {
+            line.clear();
+            formatter.AppendJson(OddlyNamed(names.first, names.second), "puzzle \"x\"", number,
+                                 line);
+            const nlohmann::json json = nlohmann::json::parse(line, nullptr, false);
+            ASSERT_FALSE(json.is_discarded()) << line;
+            EXPECT_EQ(json["solution"], number);
+            EXPECT_EQ(json["board"].size(), 1u);
+            EXPECT_EQ(json["pieces"].size(), 2u);
+            EXPECT_EQ(json["pieces"][1]["cells"], nlohmann::json::parse("[[0,2]]"));
+            EXPECT_EQ(json["pieces"][1]["orientation"], 2);
+        }
+    }
+}
+
+TEST(PictureText, PadsNamesToTheLongestOfTheSolution) {
+    EXPECT_EQ(PictureText(OddlyNamed("A", "B")), "A.B\n");
+    EXPECT_EQ(PictureText(OddlyNamed("A", "BCD")), "A   ... BCD\n");
+    // The same formatter, widths changing from solution to solution.
+    PictureFormatter formatter;
+    std::string text;
+    formatter.AppendText(OddlyNamed("xy", "z"), text);
+    formatter.AppendText(OddlyNamed("x", "z"), text);
+    formatter.AppendText(OddlyNamed("x", "a name longer than a slot"), text);
+    EXPECT_EQ(text, "xy .. z \nx.z\nx                         ......................... a name "
+                    "longer than a slot\n");
 }
 
 TEST(PieceColours, TheWindowsTwelveThenDistinctOthers) {
