@@ -1,6 +1,7 @@
 #include "checkpoint_journal.h"
 
 #include "outcome_json.h"
+#include "stored_fields.h"
 
 #include <cerrno>
 #include <cstring>
@@ -43,6 +44,29 @@ void SyncFolderOf(const std::string& path) {
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+// Why the first line is not the header of this run's checkpoint; empty when it is.
+std::string HeaderProblem(const nlohmann::json& header, const RunIdentity& identity) {
+    std::string format;
+    if (!TextField(header, "format", format) || format != Format) {
+        return "not a checkpoint of fondix-solve";
+    }
+    int version = 0;
+    if (!WholeField(header, "version", version) || version != Version) {
+        return "written in another checkpoint format";
+    }
+    RunIdentity stored;
+    std::string why = "its identity is missing";
+    const auto found = header.find("identity");
+    if (found == header.end() || !IdentityFromJson(*found, stored, why)) {
+        return "damaged at line 1: " + why;
+    }
+    const std::string difference = IdentityDifference(identity, stored);
+    if (!difference.empty()) {
+        return "belongs to another run (" + difference + ")";
+    }
+    return {};
 }
 
 } // namespace
@@ -157,19 +181,9 @@ bool CheckpointJournal::ReadExisting(const RunIdentity& identity, std::string& e
         }
         const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
         if (lineNumber == 1) {
-            RunIdentity stored;
-            if (json.is_discarded() || json.value("format", "") != Format ||
-                !json.contains("identity") || !IdentityFromJson(json["identity"], stored)) {
-                error = Reason(path_, "not a checkpoint of fondix-solve");
-                return false;
-            }
-            if (json.value("version", 0) != Version) {
-                error = Reason(path_, "written in another checkpoint format");
-                return false;
-            }
-            const std::string difference = IdentityDifference(identity, stored);
-            if (!difference.empty()) {
-                error = Reason(path_, "belongs to another run (" + difference + ")");
+            const std::string problem = HeaderProblem(json, identity);
+            if (!problem.empty()) {
+                error = Reason(path_, problem);
                 return false;
             }
         } else {

@@ -33,8 +33,8 @@ struct RunIdentity {
 };
 
 nlohmann::json IdentityToJson(const RunIdentity& identity);
-// False when a field is missing or of the wrong type.
-bool IdentityFromJson(const nlohmann::json& json, RunIdentity& identity);
+// False with a reason when a field is missing, of the wrong type or out of range.
+bool IdentityFromJson(const nlohmann::json& json, RunIdentity& identity, std::string& why);
 
 // The first field in which the two differ, said for a user ("the seed: 5 here, 7 in the file");
 // empty when they are equal. Shard numbers are left out when ignoreShard is set.

@@ -2,6 +2,7 @@
 
 #include "outcome_json.h"
 #include "output_target.h"
+#include "stored_fields.h"
 
 #include <fstream>
 #include <sstream>
@@ -72,25 +73,34 @@ bool ReadShardResult(const std::string& path, ShardResult& result, std::string& 
     if (Hex64(Fnv1a64(json.dump())) != result.checksum) {
         return fail("damaged: its checksum does not match its content");
     }
-    if (json.value("format", "") != Format) {
+    std::string format;
+    if (!TextField(json, "format", format) || format != Format) {
         return fail("not a shard result file of fondix-solve");
     }
-    if (json.value("version", 0) != Version) {
+    int version = 0;
+    if (!WholeField(json, "version", version) || version != Version) {
         return fail("written in another result format");
     }
-    if (!json.contains("identity") || !IdentityFromJson(json["identity"], result.identity) ||
-        !json.contains("puzzle") || !json["puzzle"].is_string() || !json.contains("tasks") ||
-        !json["tasks"].is_array()) {
-        return fail("damaged: its identity is incomplete");
+    std::string why = "its identity is missing";
+    const auto identity = json.find("identity");
+    if (identity == json.end() || !IdentityFromJson(*identity, result.identity, why)) {
+        return fail("damaged: " + why);
     }
-    result.puzzleText = json["puzzle"].get<std::string>();
-    result.workChecksum = Hex64(Fnv1a64(json["identity"].dump() + json["tasks"].dump()));
-    result.microseconds = json.value("microseconds", std::uint64_t{0});
+    if (!TextField(json, "puzzle", result.puzzleText)) {
+        return fail("damaged: its puzzle is missing");
+    }
+    const auto tasks = json.find("tasks");
+    if (tasks == json.end() || !tasks->is_array()) {
+        return fail("damaged: its tasks are missing");
+    }
+    if (!WholeField(json, "microseconds", result.microseconds)) {
+        return fail("damaged: its time is missing");
+    }
+    result.workChecksum = Hex64(Fnv1a64(identity->dump() + tasks->dump()));
     result.tasks.clear();
-    for (const nlohmann::json& entry : json["tasks"]) {
+    for (const nlohmann::json& entry : *tasks) {
         std::size_t task = 0;
         TaskOutcome outcome;
-        std::string why;
         if (!OutcomeFromJson(entry, task, outcome, why)) {
             return fail("damaged: " + why);
         }

@@ -1,0 +1,135 @@
+// Checkpoints and shard result files are input like any other: edited ones, their checksums
+// made anew, are refused with the file's name and the reason, never with an abort.
+
+#include "stored_file_edits.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// In the helpers' namespace, which their tests use throughout.
+namespace fondix::cli::testing {
+namespace {
+
+const std::vector<std::string> SmallRun = {"white-7x7", "--seed", "3"};
+
+struct Edit {
+    const char* what;
+    std::function<void(nlohmann::json&)> change;
+    std::string message;
+};
+
+void ExpectRefusal(const SolverRun& run, const std::string& file, const std::string& message) {
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find(file), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("solutions"), std::string::npos) << run.out;
+}
+
+TEST(StoredFileRefusal, CheckpointLinesOfTheWrongShape) {
+    TestFolder folder;
+    const std::string checkpoint = folder / "run.checkpoint";
+    std::vector<std::string> args = SmallRun;
+    args.insert(args.end(), {"--checkpoint", checkpoint});
+    ASSERT_EQ(RunSolver(args, folder.Path()).exitCode, 0);
+    const std::vector<nlohmann::json> original = CheckpointLines(ReadFile(checkpoint));
+    ASSERT_GT(original.size(), 2U);
+
+    const Edit headers[] = {
+        {"an array", [](nlohmann::json& j) { j = nlohmann::json::array({1}); }, "not a checkpoint"},
+        {"a number", [](nlohmann::json& j) { j = 7; }, "not a checkpoint"},
+        {"the version as text", [](nlohmann::json& j) { j["version"] = "1"; },
+         "another checkpoint"},
+        {"the format a number", [](nlohmann::json& j) { j["format"] = 1; }, "not a checkpoint"},
+        {"no identity", [](nlohmann::json& j) { j.erase("identity"); }, "its identity"},
+        {"the identity an array",
+         [](nlohmann::json& j) {
+             j["identity"] = {1, 2};
+         },
+         "identity"},
+        {"the seed as text", [](nlohmann::json& j) { j["identity"]["seed"] = "3"; }, "seed"},
+        {"the seed negative", [](nlohmann::json& j) { j["identity"]["seed"] = -3; }, "seed"},
+        {"the seed past 2^64", [](nlohmann::json& j) { j["identity"]["seed"] = 1e30; }, "seed"},
+        {"the shard a fraction", [](nlohmann::json& j) { j["identity"]["shard"] = 1.5; }, "shard"},
+        {"the shard past 2^32",
+         [](nlohmann::json& j) { j["identity"]["shard"] = (std::uint64_t{1} << 32) + 1; }, "shard"},
+        {"the tasks as null", [](nlohmann::json& j) { j["identity"]["tasks"] = nullptr; }, "tasks"},
+    };
+    const Edit records[] = {
+        {"an array", [](nlohmann::json& j) { j = nlohmann::json::array({1}); }, "line 2"},
+        {"text", [](nlohmann::json& j) { j = "task"; }, "line 2"},
+        {"the task as text", [](nlohmann::json& j) { j["task"] = "0"; }, "line 2"},
+        {"the task negative", [](nlohmann::json& j) { j["task"] = -1; }, "line 2"},
+        {"the trials a fraction", [](nlohmann::json& j) { j["trials"] = 0.5; }, "line 2"},
+        {"the records an object",
+         [](nlohmann::json& j) {
+             j["records"] = {{"a", 1}};
+         },
+         "line 2"},
+        {"a record a number", [](nlohmann::json& j) { j["records"] = {1}; }, "line 2"},
+    };
+    for (const auto& [edits, line] :
+         {std::pair<const Edit*, std::size_t>{headers, 0}, {records, 1}}) {
+        const std::size_t count = line == 0 ? std::size(headers) : std::size(records);
+        for (std::size_t e = 0; e < count; ++e) {
+            const Edit& edit = edits[e];
+            SCOPED_TRACE(std::string(line == 0 ? "the header: " : "a record: ") + edit.what);
+            std::vector<nlohmann::json> lines = original;
+            edit.change(lines[line]);
+            const std::string text = CheckpointText(lines);
+            WriteText(checkpoint, text);
+            ExpectRefusal(RunSolver(args, folder.Path()), checkpoint, edit.message);
+            EXPECT_EQ(ReadFile(checkpoint), text) << "left as it was";
+        }
+    }
+}
+
+TEST(StoredFileRefusal, ShardFilesOfTheWrongShape) {
+    TestFolder folder;
+    std::vector<std::string> files;
+    for (const char* shard : {"1/2", "2/2"}) {
+        files.push_back(folder / (std::string(1, shard[0]) + ".json"));
+        std::vector<std::string> args = SmallRun;
+        args.insert(args.end(), {"--shard", shard, "--result", files.back()});
+        ASSERT_EQ(RunSolver(args, folder.Path()).exitCode, 0);
+    }
+    const nlohmann::json original = ShardJson(ReadFile(files[1]));
+    const Edit edits[] = {
+        {"an array", [](nlohmann::json& j) { j = nlohmann::json::array({1}); }, "damaged"},
+        {"the version as text", [](nlohmann::json& j) { j["version"] = "1"; }, "another result"},
+        {"the format a number", [](nlohmann::json& j) { j["format"] = 1; }, "not a shard"},
+        {"no identity", [](nlohmann::json& j) { j.erase("identity"); }, "its identity"},
+        {"the shard as text", [](nlohmann::json& j) { j["identity"]["shard"] = "2"; }, "shard"},
+        {"the shard 0", [](nlohmann::json& j) { j["identity"]["shard"] = 0; }, "shard"},
+        {"the shard past 2^32",
+         [](nlohmann::json& j) { j["identity"]["shard"] = (std::uint64_t{1} << 32) + 2; }, "shard"},
+        {"the shards negative", [](nlohmann::json& j) { j["identity"]["shards"] = -2; }, "shards"},
+        {"the puzzle a number", [](nlohmann::json& j) { j["puzzle"] = 5; }, "its puzzle"},
+        {"the tasks an object",
+         [](nlohmann::json& j) {
+             j["tasks"] = {{"0", 1}};
+         },
+         "its tasks"},
+        {"a task an array",
+         [](nlohmann::json& j) {
+             j["tasks"][0] = {1, 2};
+         },
+         "damaged"},
+        {"a task's counts as text", [](nlohmann::json& j) { j["tasks"][0]["all"] = "1"; },
+         "damaged"},
+        {"the time as text", [](nlohmann::json& j) { j["microseconds"] = "5"; }, "its time"},
+    };
+    const std::string edited = folder / "edited.json";
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        nlohmann::json json = original;
+        edit.change(json);
+        WriteText(edited, ShardText(json));
+        ExpectRefusal(RunSolver({"merge", files[0], edited}, folder.Path()), edited, edit.message);
+    }
+}
+
+} // namespace
+} // namespace fondix::cli::testing
