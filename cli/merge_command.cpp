@@ -146,6 +146,13 @@ int RunMergeCommand(const SolveOptions& options) {
                             std::to_string(shard) + "'s share of the tasks",
                         1);
         }
+        for (const auto& [task, outcome] : result.tasks) {
+            const std::string damage = run->Job().OutcomeDamage(outcome);
+            if (!damage.empty()) {
+                return Fail(
+                    fileOf[shard] + ": damaged: task " + std::to_string(task) + ": " + damage, 1);
+            }
+        }
     }
 
     CommandOutputs outputs;

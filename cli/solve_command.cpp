@@ -145,7 +145,7 @@ int RunSolveCommand(const SolveOptions& options) {
     run::CheckpointJournal journal;
     const bool checkpointed = !options.checkpointPath.empty();
     if (checkpointed) {
-        if (!journal.Open(options.checkpointPath, identity, error)) {
+        if (!journal.Open(options.checkpointPath, identity, run->Job(), error)) {
             return Fail(error, 1);
         }
         if (!journal.Note().empty()) {

@@ -91,7 +91,7 @@ CheckpointJournal::~CheckpointJournal() {
 }
 
 bool CheckpointJournal::Open(const std::string& path, const RunIdentity& identity,
-                             std::string& error) {
+                             const SubtreeJob& job, std::string& error) {
     path_ = path;
     entries_.assign(identity.taskCount, Entry{});
     struct stat info {};
@@ -106,7 +106,7 @@ bool CheckpointJournal::Open(const std::string& path, const RunIdentity& identit
         error = Reason(path, "not a regular file");
         return false;
     }
-    return ReadExisting(identity, error);
+    return ReadExisting(identity, job, error);
 }
 
 bool CheckpointJournal::Start(const RunIdentity& identity, std::string& error) {
@@ -138,7 +138,8 @@ bool CheckpointJournal::Start(const RunIdentity& identity, std::string& error) {
     return true;
 }
 
-bool CheckpointJournal::ReadExisting(const RunIdentity& identity, std::string& error) {
+bool CheckpointJournal::ReadExisting(const RunIdentity& identity, const SubtreeJob& job,
+                                     std::string& error) {
     const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error = Reason(path_, std::strerror(errno));
@@ -190,15 +191,21 @@ bool CheckpointJournal::ReadExisting(const RunIdentity& identity, std::string& e
             std::size_t task = 0;
             TaskOutcome outcome;
             std::string why;
-            if (json.is_discarded() || !OutcomeFromJson(json, task, outcome, why) ||
-                task >= entries_.size()) {
+            if (json.is_discarded() || !OutcomeFromJson(json, task, outcome, why)) {
                 error = Reason(path_, "damaged at line " + std::to_string(lineNumber) +
                                           (why.empty() ? std::string() : ": " + why));
                 return false;
             }
+            why = task >= entries_.size() ? "no such task" : job.OutcomeDamage(outcome);
+            if (!why.empty()) {
+                error = Reason(path_, "damaged at line " + std::to_string(lineNumber) + ": task " +
+                                          std::to_string(task) + ": " + why);
+                return false;
+            }
             Entry& entry = entries_[task];
             if (!entry.finished) {
-                entry = {at, static_cast<std::uint32_t>(line.size()), outcome.trials, true};
+                entry = {at, static_cast<std::uint32_t>(line.size()), Fnv1a64(line), outcome.trials,
+                         true};
                 ++finishedCount_;
             }
         }
@@ -254,7 +261,7 @@ bool CheckpointJournal::Load(std::size_t task, TaskOutcome& outcome, std::string
     std::string text;
     std::size_t stored = 0;
     std::string why;
-    if (done != line.size() || !WithoutChecksum(line, text)) {
+    if (done != line.size() || Fnv1a64(line) != entry.hash || !WithoutChecksum(line, text)) {
         error = Reason(path_, "changed while the run read it");
         return false;
     }
@@ -271,7 +278,7 @@ void CheckpointJournal::Record(std::size_t task, const TaskOutcome& outcome) {
         return;
     }
     const std::string line = WithChecksum(OutcomeToJson(task, outcome).dump());
-    Entry entry{fileSize_ + pending_.size(), static_cast<std::uint32_t>(line.size()),
+    Entry entry{fileSize_ + pending_.size(), static_cast<std::uint32_t>(line.size()), Fnv1a64(line),
                 outcome.trials, true};
     pending_ += line + "\n";
     pendingEntries_.push_back({task, entry});

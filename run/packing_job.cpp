@@ -1,5 +1,6 @@
 #include "packing_job.h"
 
+#include "filling_check.h"
 #include "solution_images.h"
 
 #include <algorithm>
@@ -201,6 +202,39 @@ bool PackingJob::Merge(std::size_t /*task*/, const TaskOutcome& outcome) {
     counts_.all += outcome.all;
     counts_.distinct += outcome.distinct;
     return true;
+}
+
+std::string PackingJob::OutcomeDamage(const TaskOutcome& outcome) const {
+    const std::uint64_t expected = settings_.kept == KeptSolutions::None  ? 0
+                                   : settings_.kept == KeptSolutions::All ? outcome.all
+                                                                          : outcome.distinct;
+    if (outcome.distinct > outcome.all || outcome.RecordCount() != expected) {
+        return "its counts disagree with its solutions";
+    }
+    packing::Filling filling;
+    RecordHead previous;
+    for (std::size_t k = 0; k < outcome.RecordCount(); ++k) {
+        const std::string which = "solution " + std::to_string(k + 1);
+        std::size_t size = 0;
+        const std::uint8_t* bytes = outcome.Record(k, size);
+        RecordHead head;
+        if (!ReadRecord(model_, bytes, size, head, filling)) {
+            return which + " is no solution of this puzzle";
+        }
+        if (const std::string problem = packing::FillingProblem(model_, filling);
+            !problem.empty()) {
+            return which + " is no solution of this puzzle: " + problem;
+        }
+        // The counts when it was found: within the task's, never less than the last one's.
+        if (head.trials != outcome.recordTrials[k] || head.trials > outcome.trials ||
+            head.all > outcome.all || head.distinct > outcome.distinct ||
+            head.trials < previous.trials || head.all < previous.all ||
+            head.distinct < previous.distinct) {
+            return which + " has counts that do not fit the task's";
+        }
+        previous = head;
+    }
+    return {};
 }
 
 const std::vector<double>& PackingJob::TaskEstimates() {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace fondix::run {
@@ -57,6 +58,9 @@ public:
     // Called on the calling thread for the tasks in ascending order. False ends the run there:
     // enough solutions were found.
     virtual bool Merge(std::size_t task, const TaskOutcome& outcome) = 0;
+    // Why an outcome read back from a file cannot be one that a task of this job gave (a damaged
+    // or edited record, counts that disagree with the records); empty when it can be.
+    virtual std::string OutcomeDamage(const TaskOutcome& outcome) const = 0;
     // Each task's expected work, on any scale, for the progress display; the run asks for them
     // only when it shows progress.
     virtual std::vector<double> TaskWeights() = 0;

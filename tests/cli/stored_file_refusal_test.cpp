@@ -131,5 +131,147 @@ TEST(StoredFileRefusal, ShardFilesOfTheWrongShape) {
     }
 }
 
+// A solution record of the general engine: the counts at the solution (24 bytes), then each
+// piece as its kind (2 bytes), orientation (1) and first cell (2), in hexadecimal.
+constexpr std::size_t FirstPiece = 48;
+constexpr std::size_t PieceDigits = 10;
+
+struct RecordEdit {
+    const char* what;
+    std::function<void(nlohmann::json& task)> change;
+};
+
+std::string& FirstRecord(nlohmann::json& task) {
+    return task["records"][0].get_ref<std::string&>();
+}
+
+// Swaps the first two cells that belong to different pieces of a built-in board (cells hold
+// the piece's slot, 0 to 11).
+void SwapTwoPieces(std::string& board) {
+    const auto isPiece = [&](std::size_t k) { return board.substr(k, 2) < "0c"; };
+    std::size_t first = 0;
+    while (first < board.size() && !isPiece(first)) {
+        first += 2;
+    }
+    for (std::size_t k = first + 2; k < board.size(); k += 2) {
+        if (isPiece(k) && board.substr(k, 2) != board.substr(first, 2)) {
+            std::swap_ranges(board.begin() + first, board.begin() + first + 2, board.begin() + k);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no two pieces on the board";
+}
+
+const RecordEdit GeneralRecordEdits[] = {
+    {"a piece's first cell out of range",
+     [](nlohmann::json& t) { FirstRecord(t).replace(FirstPiece + 6, 4, "ffff"); }},
+    {"a piece's kind out of range",
+     [](nlohmann::json& t) { FirstRecord(t).replace(FirstPiece, 4, "ff00"); }},
+    {"two pieces on one cell",
+     [](nlohmann::json& t) {
+         std::string& record = FirstRecord(t);
+         record.replace(FirstPiece + PieceDigits, PieceDigits,
+                        record.substr(FirstPiece, PieceDigits));
+     }},
+    {"a piece left out",
+     [](nlohmann::json& t) { FirstRecord(t).resize(FirstRecord(t).size() - PieceDigits); }},
+    {"a record cut short", [](nlohmann::json& t) { FirstRecord(t).resize(40); }},
+    {"the counts at a solution past the task's",
+     [](nlohmann::json& t) { FirstRecord(t).replace(16, 16, "ffffffffffffff7f"); }},
+    {"a solution dropped",
+     [](nlohmann::json& t) {
+         t["records"].erase(0);
+         t["recordTrials"].erase(0);
+     }},
+};
+const RecordEdit BuiltinRecordEdits[] = {
+    {"two pieces' cells swapped", [](nlohmann::json& t) { SwapTwoPieces(FirstRecord(t)); }},
+    {"a board cut short", [](nlohmann::json& t) { FirstRecord(t).resize(20); }},
+    {"a wall taken by a piece", [](nlohmann::json& t) { FirstRecord(t).replace(0, 2, "00"); }},
+};
+
+struct RecordCase {
+    std::vector<std::string> run;
+    const RecordEdit* edits;
+    std::size_t editCount;
+};
+
+const RecordCase RecordCases[] = {
+    {{Example("tetrominoes-4x6.fdx"), "--solutions", "text"},
+     GeneralRecordEdits,
+     std::size(GeneralRecordEdits)},
+    {{Example("tetrominoes-4x6.fdx"), "--count", "all", "--solutions", "text"},
+     GeneralRecordEdits,
+     std::size(GeneralRecordEdits)},
+    {{"white-7x7", "--seed", "3"}, BuiltinRecordEdits, std::size(BuiltinRecordEdits)},
+};
+
+// The first task that holds a solution.
+nlohmann::json& TaskWithRecords(nlohmann::json& tasks) {
+    for (nlohmann::json& task : tasks) {
+        if (!task["records"].empty()) {
+            return task;
+        }
+    }
+    ADD_FAILURE() << "no task holds a solution";
+    return tasks[0];
+}
+
+TEST(StoredFileRefusal, CheckpointsWithADamagedSolutionRecord) {
+    TestFolder folder;
+    for (const RecordCase& c : RecordCases) {
+        const std::string checkpoint = folder / "run.checkpoint";
+        const std::string output = folder / "out.txt";
+        std::filesystem::remove(checkpoint);
+        std::vector<std::string> args = c.run;
+        args.insert(args.end(), {"--checkpoint", checkpoint, "-o", output});
+        if (c.run.back() != "text") {
+            args.insert(args.end(), {"--solutions", "text"});
+        }
+        ASSERT_EQ(RunSolver(args, folder.Path()).exitCode, 0);
+        const std::vector<nlohmann::json> original = CheckpointLines(ReadFile(checkpoint));
+        for (std::size_t e = 0; e < c.editCount; ++e) {
+            const RecordEdit& edit = c.edits[e];
+            SCOPED_TRACE(c.run.front() + " " + c.run.back() + ": " + edit.what);
+            nlohmann::json lines = original;
+            nlohmann::json& task = TaskWithRecords(lines);
+            edit.change(task);
+            const std::string text = CheckpointText(lines.get<std::vector<nlohmann::json>>());
+            WriteText(checkpoint, text);
+            WriteText(output, "kept");
+            ExpectRefusal(RunSolver(args, folder.Path()), checkpoint, "damaged at line");
+            EXPECT_EQ(ReadFile(checkpoint), text) << "left as it was";
+            EXPECT_EQ(ReadFile(output), "kept") << "the output file is not replaced";
+        }
+    }
+}
+
+TEST(StoredFileRefusal, ShardsWithADamagedSolutionRecord) {
+    TestFolder folder;
+    for (const RecordCase& c : RecordCases) {
+        std::vector<std::string> files;
+        for (const char* shard : {"1/2", "2/2"}) {
+            files.push_back(folder / (std::string(1, shard[0]) + ".json"));
+            std::vector<std::string> args = c.run;
+            args.insert(args.end(), {"--shard", shard, "--result", files.back()});
+            ASSERT_EQ(RunSolver(args, folder.Path()).exitCode, 0);
+        }
+        const nlohmann::json original = ShardJson(ReadFile(files[1]));
+        const std::string edited = folder / "edited.json";
+        for (std::size_t e = 0; e < c.editCount; ++e) {
+            const RecordEdit& edit = c.edits[e];
+            SCOPED_TRACE(c.run.front() + " " + c.run.back() + ": " + edit.what);
+            nlohmann::json json = original;
+            edit.change(TaskWithRecords(json["tasks"]));
+            WriteText(edited, ShardText(json));
+            std::vector<std::string> merge = {"merge", files[0], edited};
+            if (c.run[1] == "--count") {
+                merge.insert(merge.end(), {"--count", "all"});
+            }
+            ExpectRefusal(RunSolver(merge, folder.Path()), edited, "damaged");
+        }
+    }
+}
+
 } // namespace
 } // namespace fondix::cli::testing
