@@ -2,6 +2,7 @@
 
 #include "command_failure.h"
 #include "command_outputs.h"
+#include "count_totals.h"
 #include "elapsed_time.h"
 #include "puzzle_choice.h"
 #include "puzzle_reader.h"
@@ -151,6 +152,19 @@ int RunMergeCommand(const SolveOptions& options) {
             if (!damage.empty()) {
                 return Fail(
                     fileOf[shard] + ": damaged: task " + std::to_string(task) + ": " + damage, 1);
+            }
+        }
+    }
+
+    // Every count of the run comes from the files: their sums must fit.
+    run::CountTotals totals;
+    totals.Add(run->BaseTrials(), 0, 0);
+    for (const auto& [shard, result] : shards) {
+        for (const auto& [task, outcome] : result.tasks) {
+            if (!totals.Add(outcome)) {
+                return Fail(fileOf[shard] +
+                                ": damaged: the shards' counts add up to more than 2^64 - 1",
+                            1);
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "checkpoint_journal.h"
 
+#include "count_totals.h"
 #include "outcome_json.h"
 #include "stored_fields.h"
 
@@ -162,6 +163,7 @@ bool CheckpointJournal::ReadExisting(const RunIdentity& identity, const SubtreeJ
     std::size_t at = 0;
     int lineNumber = 0;
     std::uint64_t goodEnd = 0;
+    CountTotals totals;
     while (at < content.size()) {
         const std::size_t end = content.find('\n', at);
         const bool lastLine = end == std::string::npos || end + 1 == content.size();
@@ -197,6 +199,9 @@ bool CheckpointJournal::ReadExisting(const RunIdentity& identity, const SubtreeJ
                 return false;
             }
             why = task >= entries_.size() ? "no such task" : job.OutcomeDamage(outcome);
+            if (why.empty() && !entries_[task].finished && !totals.Add(outcome)) {
+                why = "the counts add up to more than 2^64 - 1";
+            }
             if (!why.empty()) {
                 error = Reason(path_, "damaged at line " + std::to_string(lineNumber) + ": task " +
                                           std::to_string(task) + ": " + why);

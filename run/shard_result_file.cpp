@@ -1,5 +1,6 @@
 #include "shard_result_file.h"
 
+#include "count_totals.h"
 #include "outcome_json.h"
 #include "output_target.h"
 #include "stored_fields.h"
@@ -19,14 +20,13 @@ constexpr int Version = 1;
 
 bool WriteShardResult(const std::string& path, const ShardResult& result, std::string& error) {
     nlohmann::json tasks = nlohmann::json::array();
-    std::uint64_t trials = 0;
-    std::uint64_t all = 0;
-    std::uint64_t distinct = 0;
+    CountTotals totals;
     for (const auto& [task, outcome] : result.tasks) {
         tasks.push_back(OutcomeToJson(task, outcome));
-        trials += outcome.trials;
-        all += outcome.all;
-        distinct += outcome.distinct;
+        if (!totals.Add(outcome)) {
+            error = path + ": its counts add up to more than 2^64 - 1";
+            return false;
+        }
     }
     nlohmann::json json = {
         {"format", Format},
@@ -34,7 +34,7 @@ bool WriteShardResult(const std::string& path, const ShardResult& result, std::s
         {"identity", IdentityToJson(result.identity)},
         {"puzzle", result.puzzleText},
         {"tasks", std::move(tasks)},
-        {"counts", {{"trials", trials}, {"all", all}, {"distinct", distinct}}},
+        {"counts", {{"trials", totals.trials}, {"all", totals.all}, {"distinct", totals.distinct}}},
         {"microseconds", result.microseconds},
     };
     // The checksum covers the content as written without it; a reader takes it out again.
@@ -98,6 +98,7 @@ bool ReadShardResult(const std::string& path, ShardResult& result, std::string& 
     }
     result.workChecksum = Hex64(Fnv1a64(identity->dump() + tasks->dump()));
     result.tasks.clear();
+    CountTotals totals;
     for (const nlohmann::json& entry : *tasks) {
         std::size_t task = 0;
         TaskOutcome outcome;
@@ -107,7 +108,18 @@ bool ReadShardResult(const std::string& path, ShardResult& result, std::string& 
         if (!result.tasks.empty() && task <= result.tasks.back().first) {
             return fail("damaged: its tasks are out of order");
         }
+        if (!totals.Add(outcome)) {
+            return fail("damaged: its counts add up to more than 2^64 - 1");
+        }
         result.tasks.emplace_back(task, std::move(outcome));
+    }
+    const auto counts = json.find("counts");
+    CountTotals stated;
+    if (counts == json.end() || !WholeField(*counts, "trials", stated.trials) ||
+        !WholeField(*counts, "all", stated.all) ||
+        !WholeField(*counts, "distinct", stated.distinct) || stated.trials != totals.trials ||
+        stated.all != totals.all || stated.distinct != totals.distinct) {
+        return fail("damaged: its counts are not the sums of its tasks'");
     }
     return true;
 }

@@ -273,5 +273,58 @@ TEST(StoredFileRefusal, ShardsWithADamagedSolutionRecord) {
     }
 }
 
+constexpr std::uint64_t Largest = ~std::uint64_t{0};
+
+// Sets a task's trials so that the counts of the tasks add up to exactly 2^64 - 1 + extra
+// (modulo 2^64), and the file's stated sum with them.
+void TrialsAddingUpTo(nlohmann::json& shard, std::uint64_t extra) {
+    std::uint64_t others = 0;
+    for (std::size_t k = 1; k < shard["tasks"].size(); ++k) {
+        others += shard["tasks"][k]["trials"].get<std::uint64_t>();
+    }
+    shard["tasks"][0]["trials"] = Largest - others + extra;
+    shard["counts"]["trials"] = Largest + extra;
+}
+
+TEST(StoredFileRefusal, CountsThatWouldWrapAreRefused) {
+    TestFolder folder;
+    // A checkpoint with a task's trials at 2^64 - 1: with the others' they wrap.
+    const std::string checkpoint = folder / "run.checkpoint";
+    std::vector<std::string> args = SmallRun;
+    args.insert(args.end(), {"--checkpoint", checkpoint});
+    ASSERT_EQ(RunSolver(args, folder.Path()).exitCode, 0);
+    std::vector<nlohmann::json> lines = CheckpointLines(ReadFile(checkpoint));
+    lines[2]["trials"] = Largest;
+    WriteText(checkpoint, CheckpointText(lines));
+    ExpectRefusal(RunSolver(args, folder.Path()), checkpoint, "more than 2^64 - 1");
+
+    std::vector<std::string> files;
+    for (const char* shard : {"1/2", "2/2"}) {
+        files.push_back(folder / (std::string(1, shard[0]) + ".json"));
+        std::vector<std::string> run = SmallRun;
+        run.insert(run.end(), {"--shard", shard, "--result", files.back()});
+        ASSERT_EQ(RunSolver(run, folder.Path()).exitCode, 0);
+    }
+    const nlohmann::json original = ShardJson(ReadFile(files[1]));
+    const std::string edited = folder / "edited.json";
+    // The tasks of one file wrap.
+    nlohmann::json json = original;
+    TrialsAddingUpTo(json, 5);
+    WriteText(edited, ShardText(json));
+    ExpectRefusal(RunSolver({"merge", files[0], edited}, folder.Path()), edited,
+                  "more than 2^64 - 1");
+    // Each file's fit, all of them together wrap.
+    json = original;
+    TrialsAddingUpTo(json, 0);
+    WriteText(edited, ShardText(json));
+    ExpectRefusal(RunSolver({"merge", files[0], edited}, folder.Path()), edited,
+                  "more than 2^64 - 1");
+    // A stated sum that is not the tasks'.
+    json = original;
+    json["counts"]["all"] = json["counts"]["all"].get<std::uint64_t>() + 1;
+    WriteText(edited, ShardText(json));
+    ExpectRefusal(RunSolver({"merge", files[0], edited}, folder.Path()), edited, "not the sums");
+}
+
 } // namespace
 } // namespace fondix::cli::testing
