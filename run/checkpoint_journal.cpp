@@ -36,6 +36,45 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
+// The rest of the file; false, with errno set, on a read error.
+bool ReadToEnd(int fd, std::string& content) {
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) {
+            return true;
+        }
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+// Fills the bytes from the offset on; false, with errno set (0 at the end of the file), when
+// they cannot all be read.
+bool ReadAt(int fd, std::string& bytes, std::uint64_t offset) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done,
+                                  static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            if (n == 0) {
+                errno = 0;
+            }
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 // Makes a new name in a folder durable.
 void SyncFolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -147,18 +186,15 @@ bool CheckpointJournal::ReadExisting(const RunIdentity& identity, const SubtreeJ
         return false;
     }
     std::string content;
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        content.append(buffer, static_cast<std::size_t>(n));
-    }
+    const bool read = ReadToEnd(fd, content);
+    const int code = errno;
     ::close(fd);
+    if (!read) {
+        // Never taken for the end of the file: what follows would be cut off as a crash's.
+        error = Reason(path_, std::string("cannot be read: ") + std::strerror(code) +
+                                  "; it was not changed");
+        return false;
+    }
 
     std::size_t at = 0;
     int lineNumber = 0;
@@ -253,20 +289,17 @@ bool CheckpointJournal::Load(std::size_t task, TaskOutcome& outcome, std::string
         return false;
     }
     std::string line(entry.length, '\0');
-    std::size_t done = 0;
-    while (done < line.size()) {
-        const ssize_t n = ::pread(fd, line.data() + done, line.size() - done,
-                                  static_cast<off_t>(entry.offset + done));
-        if (n <= 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    const bool read = ReadAt(fd, line, entry.offset);
+    const int code = errno;
     ::close(fd);
+    if (!read && code != 0) {
+        error = Reason(path_, std::string("cannot be read: ") + std::strerror(code));
+        return false;
+    }
     std::string text;
     std::size_t stored = 0;
     std::string why;
-    if (done != line.size() || Fnv1a64(line) != entry.hash || !WithoutChecksum(line, text)) {
+    if (!read || Fnv1a64(line) != entry.hash || !WithoutChecksum(line, text)) {
         error = Reason(path_, "changed while the run read it");
         return false;
     }
