@@ -5,6 +5,8 @@
 #include "output_target.h"
 #include "stored_fields.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -54,8 +56,14 @@ bool ReadShardResult(const std::string& path, ShardResult& result, std::string& 
         return false;
     };
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return fail("no such result file");
+    if (::stat(path.c_str(), &info) != 0) {
+        return fail(errno == ENOENT ? "no such result file" : std::strerror(errno));
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return fail("a folder, not a result file");
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return fail("not a regular file, so not a result file");
     }
     std::ifstream file(path, std::ios::binary);
     std::stringstream content;
@@ -88,6 +96,9 @@ bool ReadShardResult(const std::string& path, ShardResult& result, std::string& 
     }
     if (!TextField(json, "puzzle", result.puzzleText)) {
         return fail("damaged: its puzzle is missing");
+    }
+    if (Hex64(Fnv1a64(result.puzzleText)) != result.identity.puzzleHash) {
+        return fail("damaged: its puzzle does not match its identity");
     }
     const auto tasks = json.find("tasks");
     if (tasks == json.end() || !tasks->is_array()) {

@@ -109,11 +109,30 @@ TEST(ShardMerge, RefusesAnythingButOneRunsShardsEachOnce) {
     nlohmann::json changed = nlohmann::json::parse(ReadFile(three[1]));
     changed.erase("checksum");
     changed["tasks"][0]["trials"] = changed["tasks"][0]["trials"].get<std::uint64_t>() + 1;
+    changed["counts"]["trials"] = changed["counts"]["trials"].get<std::uint64_t>() + 1;
     changed["checksum"] = run::Hex64(run::Fnv1a64(changed.dump()));
     const std::string forged = folder / "forged.json";
     std::ofstream(forged) << changed.dump();
     const std::string empty = folder / "empty.json";
     std::ofstream(empty) << "";
+    // Edits with the checksum made anew: the puzzle of a shard but the first, a shard number
+    // past 2^32 that wraps to a real one, a number of shards past the largest.
+    const auto edited = [&](const std::string& name, const auto& change) {
+        nlohmann::json json = nlohmann::json::parse(ReadFile(three[1]));
+        json.erase("checksum");
+        change(json);
+        json["checksum"] = run::Hex64(run::Fnv1a64(json.dump()));
+        std::ofstream(folder / name) << json.dump();
+        return folder / name;
+    };
+    const std::string otherText = edited("puzzle.json", [](nlohmann::json& json) {
+        json["puzzle"] = json["puzzle"].get<std::string>() + " ";
+    });
+    const std::string wrapped = edited("wrapped.json", [](nlohmann::json& json) {
+        json["identity"]["shard"] = (std::uint64_t{1} << 32) + 2;
+    });
+    const std::string many =
+        edited("many.json", [](nlohmann::json& json) { json["identity"]["shards"] = 2000000000; });
 
     struct Case {
         const char* what;
@@ -138,6 +157,12 @@ TEST(ShardMerge, RefusesAnythingButOneRunsShardsEachOnce) {
         {"a damaged shard", {three[0], damaged, three[2]}, damaged + ": damaged"},
         {"an empty file", {three[0], empty, three[2]}, empty + ": damaged"},
         {"no such file", {three[0], folder / "nothing.json"}, "no such result file"},
+        {"a folder", {three[0], folder.Path().string()}, "a folder, not a result file"},
+        {"a later shard's puzzle edited",
+         {three[0], otherText, three[2]},
+         otherText + ": damaged: its puzzle does not match"},
+        {"a shard number past 2^32", {three[0], wrapped, three[2]}, wrapped + ": damaged"},
+        {"too many shards", {many}, many + ": damaged"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
