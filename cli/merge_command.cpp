@@ -5,9 +5,9 @@
 #include "count_totals.h"
 #include "elapsed_time.h"
 #include "puzzle_choice.h"
-#include "puzzle_reader.h"
 #include "shard_plan.h"
 #include "shard_result_file.h"
+#include "stored_puzzle.h"
 
 #include <map>
 
@@ -120,9 +120,11 @@ std::unique_ptr<run::PuzzleRun> PackingRun(const SolveOptions& options, const Sh
     const run::RunIdentity& reference = set.reference;
     const auto& [shard, result] = *set.shards.begin();
     const std::string& file = set.fileOf.at(shard);
-    const puzzle_file::ReadResult read = puzzle_file::ReadPuzzleText(result.puzzleText, file);
-    if (!read) {
-        error = file + ": damaged: its puzzle does not read: " + read.error.message;
+    packing::PuzzleSpec puzzle;
+    std::string why;
+    if (!run::ReadStoredPuzzle(nlohmann::json::parse(result.puzzleText, nullptr, false), puzzle,
+                               why)) {
+        error = file + ": damaged: its puzzle does not read: " + why;
         return nullptr;
     }
     SolveOptions runOptions = options;
@@ -140,7 +142,7 @@ std::unique_ptr<run::PuzzleRun> PackingRun(const SolveOptions& options, const Sh
                 "stop at solutions";
         return nullptr;
     }
-    return run::MakePackingRun(*read.puzzle, reference.puzzleName,
+    return run::MakePackingRun(puzzle, reference.puzzleName,
                                PackingRequest(runOptions, reference.kept != "none"), nullptr);
 }
 

@@ -15,7 +15,7 @@ namespace fondix::run {
 namespace {
 
 constexpr const char* Format = "fondix-checkpoint";
-constexpr int Version = 1;
+constexpr int Version = 2;
 
 std::string Reason(const std::string& path, const std::string& what) {
     return "checkpoint '" + path + "': " + what;

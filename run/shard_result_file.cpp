@@ -16,7 +16,7 @@ namespace fondix::run {
 namespace {
 
 constexpr const char* Format = "fondix-shard-result";
-constexpr int Version = 1;
+constexpr int Version = 2;
 
 } // namespace
 
@@ -34,7 +34,7 @@ bool WriteShardResult(const std::string& path, const ShardResult& result, std::s
         {"format", Format},
         {"version", Version},
         {"identity", IdentityToJson(result.identity)},
-        {"puzzle", result.puzzleText},
+        {"puzzle", nlohmann::json::parse(result.puzzleText, nullptr, false)},
         {"tasks", std::move(tasks)},
         {"counts", {{"trials", totals.trials}, {"all", totals.all}, {"distinct", totals.distinct}}},
         {"microseconds", result.microseconds},
@@ -94,9 +94,11 @@ bool ReadShardResult(const std::string& path, ShardResult& result, std::string& 
     if (identity == json.end() || !IdentityFromJson(*identity, result.identity, why)) {
         return fail("damaged: " + why);
     }
-    if (!TextField(json, "puzzle", result.puzzleText)) {
+    const auto puzzle = json.find("puzzle");
+    if (puzzle == json.end() || !puzzle->is_object()) {
         return fail("damaged: its puzzle is missing");
     }
+    result.puzzleText = puzzle->dump();
     if (Hex64(Fnv1a64(result.puzzleText)) != result.identity.puzzleHash) {
         return fail("damaged: its puzzle does not match its identity");
     }

@@ -125,9 +125,8 @@ TEST(ShardMerge, RefusesAnythingButOneRunsShardsEachOnce) {
         std::ofstream(folder / name) << json.dump();
         return folder / name;
     };
-    const std::string otherText = edited("puzzle.json", [](nlohmann::json& json) {
-        json["puzzle"] = json["puzzle"].get<std::string>() + " ";
-    });
+    const std::string otherText =
+        edited("puzzle.json", [](nlohmann::json& json) { json["puzzle"]["title"] = "edited"; });
     const std::string wrapped = edited("wrapped.json", [](nlohmann::json& json) {
         json["identity"]["shard"] = (std::uint64_t{1} << 32) + 2;
     });
@@ -198,6 +197,62 @@ TEST(ShardMerge, SolutionsCanOnlyBeMergedFromShardsThatKeptThem) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("the shards were run without --solutions"), std::string::npos)
         << run.err;
+}
+
+// Knuth's POLYOMINO-DLX input with piece names that the puzzle-file format cannot hold.
+std::string DlxPuzzle(const std::string& firstName, const std::string& secondName) {
+    return "| Tetrominoes, trominoes and dominoes in a 4 x 5 rectangle\n"
+           "[0-3][0-4]\n"
+           "2|" +
+           firstName +
+           " 0[0-2] 11\n"
+           "0:2|" +
+           secondName +
+           " 0[0-2] 10\n"
+           "0:1|O [01][01]\n"
+           "0:2|I3 0[0-2]\n"
+           "1:4|D 0[01]\n";
+}
+
+TEST(ShardMerge, PieceNamesOfEveryImporterSurviveShardsCheckpointsAndTheMerge) {
+    TestFolder folder;
+    const std::string puzzle = folder / "named.dlx";
+    std::ofstream(puzzle) << DlxPuzzle("A.B", "L/1");
+    const std::vector<std::string> output = {"--solutions", "json", "-o", folder / "solutions"};
+    std::vector<std::string> whole = {puzzle};
+    whole.insert(whole.end(), output.begin(), output.end());
+    const SolverRun single = RunSolver(whole, folder.Path());
+    ASSERT_EQ(single.exitCode, 0) << single.err;
+    const std::string solutions = ReadFile(folder / "solutions");
+    ASSERT_NE(solutions.find("A.B"), std::string::npos);
+
+    const SolverRun merged = ShardAndMerge(folder, {puzzle}, 3, output);
+    ASSERT_EQ(merged.exitCode, 0) << merged.err;
+    EXPECT_EQ(WithoutTime(merged.out), WithoutTime(single.out));
+    EXPECT_EQ(ReadFile(folder / "solutions"), solutions);
+
+    // A checkpoint of the run is read back as the run's: the second run takes every task from it.
+    std::vector<std::string> checkpointed = whole;
+    checkpointed.insert(checkpointed.end(), {"--checkpoint", folder / "named.checkpoint"});
+    ASSERT_EQ(RunSolver(checkpointed, folder.Path()).exitCode, 0);
+    const SolverRun resumed = RunSolver(checkpointed, folder.Path());
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.err;
+    EXPECT_NE(resumed.err.find("continuing from checkpoint"), std::string::npos) << resumed.err;
+    EXPECT_EQ(WithoutTime(resumed.out), WithoutTime(single.out));
+    EXPECT_EQ(ReadFile(folder / "solutions"), solutions);
+}
+
+TEST(ShardMerge, APuzzleThatCannotBeStoredIsRefusedBeforeTheShardStarts) {
+    TestFolder folder;
+    const std::string puzzle = folder / "bytes.dlx";
+    std::ofstream(puzzle) << DlxPuzzle("A\xFF", "L");
+    const std::string result = folder / "result.json";
+    const SolverRun shard =
+        RunSolver({puzzle, "--shard", "1/2", "--result", result}, folder.Path());
+    EXPECT_EQ(shard.exitCode, 2) << shard.err;
+    EXPECT_NE(shard.err.find(puzzle), std::string::npos) << shard.err;
+    EXPECT_TRUE(shard.out.empty()) << shard.out;
+    EXPECT_FALSE(std::filesystem::exists(result));
 }
 
 } // namespace
