@@ -27,7 +27,9 @@ struct RunIdentity {
     int shard = 1;  // K, 1 to N
     int splitDepth = 0;
     std::uint64_t taskCount = 0;
-    std::string kept; // "none", "representatives" or "all"
+    // The solutions each task keeps: "none", "distinct" (one of each class) or "all" (every
+    // filling) on the general engine, "boards" (every complete board) on the built-in one.
+    std::string kept;
 
     friend bool operator==(const RunIdentity&, const RunIdentity&) = default;
 };
