@@ -188,7 +188,7 @@ bool CheckShares(run::PuzzleRun& run, const ShardSet& set,
             return false;
         }
         for (const auto& [task, outcome] : result.tasks) {
-            const std::string damage = run.Job().OutcomeDamage(outcome);
+            const std::string damage = run.Job().OutcomeDamage(task, outcome);
             if (!damage.empty()) {
                 error = file + ": damaged: task " + std::to_string(task) + ": " + damage;
                 return false;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <set>
+#include <string>
 
 namespace fondix::run {
 
@@ -147,15 +149,22 @@ bool BuiltinJob::Merge(std::size_t task, const TaskOutcome& outcome) {
     return true;
 }
 
-std::string BuiltinJob::OutcomeDamage(const TaskOutcome& outcome) const {
+std::string BuiltinJob::OutcomeDamage(std::size_t task, const TaskOutcome& outcome) const {
+    if (task >= TaskCount()) {
+        return "no such task";
+    }
     // The engine's workers count only trials.
     if (outcome.all != 0 || outcome.distinct != 0) {
         return "its counts are not the built-in engine's";
     }
     std::uint64_t previous = 0;
+    std::set<std::string> boards;
     for (std::size_t b = 0; b < outcome.RecordCount(); ++b) {
         std::size_t size = 0;
         const std::uint8_t* board = outcome.Record(b, size);
+        if (!boards.emplace(reinterpret_cast<const char*>(board), size).second) {
+            return "board " + std::to_string(b + 1) + " is there twice";
+        }
         if (size != static_cast<std::size_t>(splitter_->BoardSize) ||
             !IsCompleteBoard(*splitter_, board)) {
             return "board " + std::to_string(b + 1) + " is no solution of this puzzle";

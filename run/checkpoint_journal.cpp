@@ -234,8 +234,11 @@ bool CheckpointJournal::ReadExisting(const RunIdentity& identity, const SubtreeJ
                                           (why.empty() ? std::string() : ": " + why));
                 return false;
             }
-            why = task >= entries_.size() ? "no such task" : job.OutcomeDamage(outcome);
-            if (why.empty() && !entries_[task].finished && !totals.Add(outcome)) {
+            why = task >= entries_.size() ? "no such task" : job.OutcomeDamage(task, outcome);
+            if (why.empty() && entries_[task].finished) {
+                why = "it is recorded twice"; // a journal records a task once
+            }
+            if (why.empty() && !totals.Add(outcome)) {
                 why = "the counts add up to more than 2^64 - 1";
             }
             if (!why.empty()) {

@@ -50,7 +50,7 @@ public:
     std::size_t TaskCount() const override { return prefixes_.size(); }
     std::unique_ptr<TaskWorker> MakeWorker() override;
     bool Merge(std::size_t task, const TaskOutcome& outcome) override;
-    std::string OutcomeDamage(const TaskOutcome& outcome) const override;
+    std::string OutcomeDamage(std::size_t task, const TaskOutcome& outcome) const override;
     std::vector<double> TaskWeights() override;
     bool WeightsAreTrials() const override { return true; }
 

@@ -60,7 +60,7 @@ public:
     virtual bool Merge(std::size_t task, const TaskOutcome& outcome) = 0;
     // Why an outcome read back from a file cannot be one that a task of this job gave (a damaged
     // or edited record, counts that disagree with the records); empty when it can be.
-    virtual std::string OutcomeDamage(const TaskOutcome& outcome) const = 0;
+    virtual std::string OutcomeDamage(std::size_t task, const TaskOutcome& outcome) const = 0;
     // Each task's expected work, on any scale, for the progress display; the run asks for them
     // only when it shows progress.
     virtual std::vector<double> TaskWeights() = 0;

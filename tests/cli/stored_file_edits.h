@@ -27,7 +27,7 @@ inline std::vector<nlohmann::json> CheckpointLines(const std::string& text) {
     return lines;
 }
 
-inline std::string CheckpointText(const std::vector<nlohmann::json>& lines) {
+inline std::string CheckpointText(const nlohmann::json& lines) {
     std::string text;
     for (const nlohmann::json& line : lines) {
         text += run::WithChecksum(line.dump()) + "\n";

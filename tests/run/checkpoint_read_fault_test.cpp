@@ -71,7 +71,7 @@ public:
     std::size_t TaskCount() const override { return 20; }
     std::unique_ptr<TaskWorker> MakeWorker() override { return nullptr; }
     bool Merge(std::size_t, const TaskOutcome&) override { return true; }
-    std::string OutcomeDamage(const TaskOutcome&) const override { return {}; }
+    std::string OutcomeDamage(std::size_t, const TaskOutcome&) const override { return {}; }
     std::vector<double> TaskWeights() override { return std::vector<double>(20, 1.0); }
 };
 
