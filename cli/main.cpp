@@ -9,6 +9,8 @@
 #include "solve_options.h"
 
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -53,7 +55,21 @@ int Run(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int status = Run(argc, argv);
+    int status = 1;
+    // The last resort: whatever a command did not refuse with a message of its own ends the
+    // program with one, never with an abort.
+    try {
+        status = Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "fondix-solve: out of memory\n");
+        return 1;
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "fondix-solve: stopped by an unexpected error: %s\n", failure.what());
+        return 1;
+    } catch (...) {
+        std::fprintf(stderr, "fondix-solve: stopped by an unexpected error\n");
+        return 1;
+    }
     // Whatever went to standard output must have arrived: a full disk is a failure.
     if (!run::FinishStandardOutput()) {
         return status == 0 ? 1 : status;

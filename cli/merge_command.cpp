@@ -2,154 +2,215 @@
 
 #include "command_failure.h"
 #include "command_outputs.h"
+#include "count_totals.h"
 #include "elapsed_time.h"
 #include "puzzle_choice.h"
-#include "puzzle_reader.h"
 #include "shard_plan.h"
 #include "shard_result_file.h"
+#include "stored_puzzle.h"
 
 #include <map>
 
 namespace fondix::cli {
 
-int RunMergeCommand(const SolveOptions& options) {
-    const auto start = run::Clock::now();
-    // Read every file; the same shard may come twice only with the same work. Every problem
-    // found is said before the merge gives up.
+namespace {
+
+// The result files of one run's shards, each shard once, with the file it came from.
+struct ShardSet {
+    run::RunIdentity reference; // the first file's: every other must be of the same run
+    std::string referenceFile;
     std::map<int, run::ShardResult> shards;
     std::map<int, std::string> fileOf;
-    run::RunIdentity reference;
-    std::string referenceFile;
+};
+
+// Takes one file's result into the set, or says why it does not belong there.
+void AddShard(const std::string& file, run::ShardResult result, ShardSet& set,
+              std::vector<std::string>& problems) {
+    const int shards = result.identity.shards;
+    if (shards > MaxShards) {
+        problems.push_back(file + ": damaged: a run of " + std::to_string(shards) + " shards");
+        return;
+    }
+    if (set.referenceFile.empty()) {
+        set.reference = result.identity;
+        set.referenceFile = file;
+    }
+    const std::string difference =
+        run::IdentityDifference(set.reference, result.identity, /*ignoreShard=*/true);
+    if (!difference.empty()) {
+        problems.push_back(file + ": not a shard of the same run as " + set.referenceFile + " (" +
+                           difference + ")");
+        return;
+    }
+    const int shard = result.identity.shard;
+    const auto known = set.shards.find(shard);
+    if (known != set.shards.end()) {
+        // The same file again, a copy, or the same shard run again: the same work is welcome.
+        if (known->second.workChecksum != result.workChecksum) {
+            problems.push_back("shard " + std::to_string(shard) +
+                               " is given twice with different contents: " + set.fileOf[shard] +
+                               " and " + file);
+        }
+        return;
+    }
+    set.fileOf[shard] = file;
+    set.shards.emplace(shard, std::move(result));
+}
+
+std::string MissingShards(const ShardSet& set) {
+    std::string missing;
+    for (int shard = 1; shard <= set.reference.shards && !set.referenceFile.empty(); ++shard) {
+        if (set.shards.count(shard) == 0) {
+            missing += (missing.empty() ? "" : ", ") + std::to_string(shard);
+        }
+    }
+    return missing;
+}
+
+// Reads every file. Every problem found is collected before the merge gives up.
+std::vector<std::string> ReadShards(const std::vector<std::string>& files, ShardSet& set) {
     std::vector<std::string> problems;
-    for (const std::string& file : options.mergeFiles) {
+    for (const std::string& file : files) {
         run::ShardResult result;
         std::string error;
         if (!run::ReadShardResult(file, result, error)) {
             problems.push_back(error);
             continue;
         }
-        if (referenceFile.empty()) {
-            reference = result.identity;
-            referenceFile = file;
-        } else {
-            const std::string difference =
-                run::IdentityDifference(reference, result.identity, /*ignoreShard=*/true);
-            if (!difference.empty()) {
-                problems.push_back(file + ": not a shard of the same run as " + referenceFile +
-                                   " (" + difference + ")");
-                continue;
-            }
-        }
-        const int shard = result.identity.shard;
-        if (shard < 1 || shard > reference.shards) {
-            problems.push_back(file + ": damaged: shard " + std::to_string(shard) + " of " +
-                               std::to_string(reference.shards));
-            continue;
-        }
-        const auto known = shards.find(shard);
-        if (known != shards.end()) {
-            if (known->second.workChecksum != result.workChecksum) {
-                problems.push_back("shard " + std::to_string(shard) +
-                                   " is given twice with different contents: " + fileOf[shard] +
-                                   " and " + file);
-            }
-            continue; // the same file again, a copy, or the same shard run again
-        }
-        fileOf[shard] = file;
-        shards.emplace(shard, std::move(result));
+        AddShard(file, std::move(result), set, problems);
     }
-    std::string missing;
-    for (int shard = 1; shard <= reference.shards && !referenceFile.empty(); ++shard) {
-        if (shards.count(shard) == 0) {
-            missing += (missing.empty() ? "" : ", ") + std::to_string(shard);
-        }
-    }
+    const std::string missing = MissingShards(set);
     if (!missing.empty()) {
-        problems.push_back("missing shards of " + std::to_string(reference.shards) + ": " +
+        problems.push_back("missing shards of " + std::to_string(set.reference.shards) + ": " +
                            missing);
     }
-    if (!problems.empty()) {
-        for (std::size_t p = 0; p + 1 < problems.size(); ++p) {
-            std::fprintf(stderr, "fondix-solve: %s\n", problems[p].c_str());
-        }
-        return Fail(problems.back(), 1);
-    }
-    std::string error;
+    return problems;
+}
 
-    // The run again, from the puzzle the files describe: the same tasks, merged in order.
+int FailWithAll(const std::vector<std::string>& problems) {
+    for (std::size_t p = 0; p + 1 < problems.size(); ++p) {
+        std::fprintf(stderr, "fondix-solve: %s\n", problems[p].c_str());
+    }
+    return Fail(problems.back(), 1);
+}
+
+// The built-in engine's run of the shards, dealt from their seed.
+std::unique_ptr<run::PuzzleRun> BuiltinRun(const SolveOptions& options,
+                                           const run::RunIdentity& reference, std::string& error) {
+    if (options.seed && *options.seed != reference.seed) {
+        error = "the shards were run with --seed " + std::to_string(reference.seed) + ", not " +
+                std::to_string(*options.seed);
+        return nullptr;
+    }
     SolveOptions runOptions = options;
     runOptions.shards = reference.shards;
-    std::unique_ptr<run::PuzzleRun> run;
-    const std::string& text = shards.begin()->second.puzzleText;
-    if (run::Hex64(run::Fnv1a64(text)) != reference.puzzleHash) {
-        return Fail(referenceFile + ": damaged: its puzzle does not match its identity", 1);
+    runOptions.puzzle = FindPuzzle(reference.puzzleName);
+    runOptions.seed = static_cast<unsigned>(reference.seed);
+    if (runOptions.puzzle < 0 || runOptions.count == run::CountKind::All) {
+        error = "the shards are of the built-in puzzle '" + reference.puzzleName +
+                "' counted by the built-in engine, which counts distinct solutions";
+        return nullptr;
     }
-    if (reference.engine == "built-in") {
-        if (options.seed && *options.seed != reference.seed) {
-            return Fail("the shards were run with --seed " + std::to_string(reference.seed) +
-                            ", not " + std::to_string(*options.seed),
-                        1);
-        }
-        runOptions.puzzle = FindPuzzle(reference.puzzleName);
-        runOptions.seed = static_cast<unsigned>(reference.seed);
-        if (runOptions.puzzle < 0 || runOptions.count == run::CountKind::All) {
-            return Fail("the shards are of the built-in puzzle '" + reference.puzzleName +
-                            "' counted by the built-in engine, which counts distinct solutions",
-                        1);
-        }
-        std::string unused;
-        run = MakePuzzleRun(runOptions, static_cast<unsigned>(reference.seed), nullptr, unused);
-    } else {
-        const puzzle_file::ReadResult read = puzzle_file::ReadPuzzleText(text, referenceFile);
-        if (!read) {
-            return Fail(
-                referenceFile + ": damaged: its puzzle does not read: " + read.error.message, 1);
-        }
-        // The count follows the solutions the shards kept, when they kept any.
-        if (reference.kept == "all") {
-            runOptions.count = run::CountKind::All;
-        } else if (reference.kept == "distinct") {
-            if (options.count == run::CountKind::All) {
-                return Fail("the shards kept one solution of each class (--count distinct): "
-                            "they cannot give every filling",
-                            1);
-            }
-            runOptions.count = run::CountKind::Distinct;
-        } else if (options.format != run::SolutionFormat::None || options.first > 0) {
-            return Fail("the shards were run without --solutions: run them with --solutions "
-                        "to merge or stop at solutions",
-                        1);
-        }
-        run = run::MakePackingRun(*read.puzzle, reference.puzzleName,
-                                  PackingRequest(runOptions, reference.kept != "none"), nullptr);
+    return MakePuzzleRun(runOptions, static_cast<unsigned>(reference.seed), nullptr, error);
+}
+
+// The general engine's run of the puzzle the shards hold, counting what they kept.
+std::unique_ptr<run::PuzzleRun> PackingRun(const SolveOptions& options, const ShardSet& set,
+                                           std::string& error) {
+    const run::RunIdentity& reference = set.reference;
+    const auto& [shard, result] = *set.shards.begin();
+    const std::string& file = set.fileOf.at(shard);
+    packing::PuzzleSpec puzzle;
+    std::string why;
+    if (!run::ReadStoredPuzzle(nlohmann::json::parse(result.puzzleText, nullptr, false), puzzle,
+                               why)) {
+        error = file + ": damaged: its puzzle does not read: " + why;
+        return nullptr;
     }
-    run->Split(reference.shards);
+    SolveOptions runOptions = options;
+    if (reference.kept == "all") {
+        runOptions.count = run::CountKind::All;
+    } else if (reference.kept == "distinct") {
+        if (options.count == run::CountKind::All) {
+            error = "the shards kept one solution of each class (--count distinct): they cannot "
+                    "give every filling";
+            return nullptr;
+        }
+        runOptions.count = run::CountKind::Distinct;
+    } else if (options.format != run::SolutionFormat::None || options.first > 0) {
+        error = "the shards were run without --solutions: run them with --solutions to merge or "
+                "stop at solutions";
+        return nullptr;
+    }
+    return run::MakePackingRun(puzzle, reference.puzzleName,
+                               PackingRequest(runOptions, reference.kept != "none"), nullptr);
+}
+
+// The run again, from the puzzle the files describe: the same tasks, to be merged in order.
+std::unique_ptr<run::PuzzleRun> RebuildRun(const SolveOptions& options, const ShardSet& set,
+                                           std::string& error) {
+    std::unique_ptr<run::PuzzleRun> run = set.reference.engine == "built-in"
+                                              ? BuiltinRun(options, set.reference, error)
+                                              : PackingRun(options, set, error);
+    if (!run) {
+        return nullptr;
+    }
+    run->Split(set.reference.shards);
     run::RunIdentity here = run->Identity();
-    here.shards = reference.shards;
-    const std::string difference = run::IdentityDifference(here, reference, /*ignoreShard=*/true);
+    here.shards = set.reference.shards;
+    const std::string difference =
+        run::IdentityDifference(here, set.reference, /*ignoreShard=*/true);
     if (!difference.empty()) {
-        return Fail("the shards cannot be merged by this program (" + difference + ")", 1);
+        error = "the shards cannot be merged by this program (" + difference + ")";
+        return nullptr;
     }
-    // Each shard must hold exactly its share of the tasks: together every task once.
-    const run::ShardPlan plan = run::DealTasks(run->TaskEstimates(), reference.shards);
-    std::vector<const run::TaskOutcome*> outcomes(run->Job().TaskCount(), nullptr);
-    for (const auto& [shard, result] : shards) {
+    return run;
+}
+
+// Each shard must hold exactly its share of the tasks, together every task once, each outcome
+// one the run's tasks can give, and all their counts must add up. Fills in where each task's
+// outcome is.
+bool CheckShares(run::PuzzleRun& run, const ShardSet& set,
+                 std::vector<const run::TaskOutcome*>& outcomes, std::string& error) {
+    const run::ShardPlan plan = run::DealTasks(run.TaskEstimates(), set.reference.shards);
+    outcomes.assign(run.Job().TaskCount(), nullptr);
+    run::CountTotals totals;
+    totals.Add(run.BaseTrials(), 0, 0);
+    for (const auto& [shard, result] : set.shards) {
+        const std::string& file = set.fileOf.at(shard);
         std::vector<std::size_t> held;
         for (const auto& [task, outcome] : result.tasks) {
             held.push_back(task);
-            if (task < outcomes.size()) {
-                outcomes[task] = &outcome;
-            }
         }
         if (held != plan.tasks[shard - 1]) {
-            return Fail(fileOf[shard] + ": damaged: it does not hold shard " +
-                            std::to_string(shard) + "'s share of the tasks",
-                        1);
+            error = file + ": damaged: it does not hold shard " + std::to_string(shard) +
+                    "'s share of the tasks";
+            return false;
+        }
+        for (const auto& [task, outcome] : result.tasks) {
+            const std::string damage = run.Job().OutcomeDamage(task, outcome);
+            if (!damage.empty()) {
+                error = file + ": damaged: task " + std::to_string(task) + ": " + damage;
+                return false;
+            }
+            if (!totals.Add(outcome)) {
+                error = file + ": damaged: the shards' counts add up to more than 2^64 - 1";
+                return false;
+            }
+            outcomes[task] = &outcome;
         }
     }
+    return true;
+}
 
+// Merges the outcomes in order, as the whole run would have, and prints what it prints. The
+// time is that of the work: every shard's, plus this merge.
+int MergeOutcomes(const SolveOptions& options, run::PuzzleRun& run, const ShardSet& set,
+                  const std::vector<const run::TaskOutcome*>& outcomes,
+                  run::Clock::time_point start) {
+    std::string error;
     CommandOutputs outputs;
-    if (!outputs.Open(options, *run, error)) {
+    if (!outputs.Open(options, run, error)) {
         return Fail(error, 1);
     }
     run::RunSettings settings;
@@ -162,18 +223,38 @@ int RunMergeCommand(const SolveOptions& options) {
         outcome = *outcomes[task];
         return true;
     };
-    run::RunSubtrees(run->Job(), settings);
-    run->Finish();
+    run::RunSubtrees(run.Job(), settings);
+    run.Finish();
     if (!outputs.Finish(error)) {
         return Fail(error, 1);
     }
-    // The time of the work: every shard's, plus this merge.
     double seconds = run::SecondsSince(start);
-    for (const auto& [shard, result] : shards) {
+    for (const auto& [shard, result] : set.shards) {
         seconds += static_cast<double>(result.microseconds) / 1e6;
     }
-    std::fputs(run->Summary(seconds, options.stats).c_str(), outputs.summary);
+    std::fputs(run.Summary(seconds, options.stats).c_str(), outputs.summary);
     return 0;
+}
+
+} // namespace
+
+int RunMergeCommand(const SolveOptions& options) {
+    const auto start = run::Clock::now();
+    ShardSet set;
+    const std::vector<std::string> problems = ReadShards(options.mergeFiles, set);
+    if (!problems.empty()) {
+        return FailWithAll(problems);
+    }
+    std::string error;
+    const std::unique_ptr<run::PuzzleRun> run = RebuildRun(options, set, error);
+    if (!run) {
+        return Fail(error, 1);
+    }
+    std::vector<const run::TaskOutcome*> outcomes;
+    if (!CheckShares(*run, set, outcomes, error)) {
+        return Fail(error, 1);
+    }
+    return MergeOutcomes(options, *run, set, outcomes, start);
 }
 
 } // namespace fondix::cli

@@ -3,6 +3,7 @@
 #include "builtin_puzzle_run.h"
 #include "builtin_puzzles.h"
 #include "puzzle_modes.h"
+#include "stored_puzzle.h"
 
 #include <sys/stat.h>
 
@@ -34,6 +35,13 @@ std::unique_ptr<run::PuzzleRun> MakePuzzleRun(const SolveOptions& options, unsig
     }
     packing::PuzzleSpec puzzle;
     if (!run::LoadPuzzleFile(options.puzzleFile, options.problem, puzzle, error)) {
+        return nullptr;
+    }
+    // Found now, not after hours of work at the merge or the resumption.
+    const bool stored = options.shards > 0 || !options.checkpointPath.empty();
+    if (const std::string problem = stored ? run::StoredPuzzleProblem(puzzle) : std::string();
+        !problem.empty()) {
+        error = options.puzzleFile + ": cannot be kept in a checkpoint or result file: " + problem;
         return nullptr;
     }
     return run::MakePackingRun(puzzle, run::BaseName(options.puzzleFile), PackingRequest(options),

@@ -179,7 +179,7 @@ bool SolveCommand::OpenCheckpoint() {
     if (!checkpointed_) {
         return true;
     }
-    if (!journal_.Open(files_.checkpoint, identity_, error_)) {
+    if (!journal_.Open(files_.checkpoint, identity_, run_->Job(), error_)) {
         return false;
     }
     if (!journal_.Note().empty()) {

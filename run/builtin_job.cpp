@@ -6,6 +6,8 @@
 #include <cassert>
 #include <climits>
 #include <cstring>
+#include <set>
+#include <string>
 
 namespace fondix::run {
 
@@ -19,6 +21,45 @@ struct Task {
 // The engine's 32-bit counter for a count.
 std::int32_t EngineCount(std::uint64_t count) {
     return static_cast<std::int32_t>(std::min<std::uint64_t>(count, INT32_MAX));
+}
+
+// Whether the board is a complete board of the engine's puzzle: its walls where the puzzle has
+// them, and each slot's cells one placement of the slot's piece that the search can make.
+bool IsCompleteBoard(const CFondixEngine& engine, const std::uint8_t* board) {
+    std::vector<std::vector<int>> cellsOf(static_cast<std::size_t>(engine.PieceCount));
+    for (int k = 0; k < engine.BoardSize; ++k) {
+        if (engine.BoardTemplate[k] != CellEmpty) {
+            if (board[k] != engine.BoardTemplate[k]) {
+                return false;
+            }
+        } else if (board[k] >= engine.PieceCount) {
+            return false;
+        } else {
+            cellsOf[board[k]].push_back(k);
+        }
+    }
+    for (int slot = 0; slot < engine.PieceCount; ++slot) {
+        const std::vector<int>& cells = cellsOf[static_cast<std::size_t>(slot)];
+        if (cells.empty()) {
+            return false;
+        }
+        // The first cell in the search's order is the placement's anchor.
+        const AnchorBlock& block = engine.PlacementTable[cells.front()];
+        bool placed = false;
+        for (int o = 0; o < engine.PieceRecords[slot].orientationCount && !placed; ++o) {
+            const PlacementRecord& placement = block.placements[slot][o];
+            // A placement's cells are distinct: as many, each among the slot's, are the same.
+            placed = placement.mask != NeverFits &&
+                     static_cast<std::size_t>(placement.cellCount) == cells.size() &&
+                     std::all_of(placement.cells, placement.cells + cells.size(), [&](int cell) {
+                         return std::binary_search(cells.begin(), cells.end(), cell);
+                     });
+        }
+        if (!placed) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -125,6 +166,35 @@ bool BuiltinJob::Merge(std::size_t task, const TaskOutcome& outcome) {
     }
     searchTrials_ += outcome.trials;
     return true;
+}
+
+std::string BuiltinJob::OutcomeDamage(std::size_t task, const TaskOutcome& outcome) const {
+    if (task >= TaskCount()) {
+        return "no such task";
+    }
+    // The engine's workers count only trials.
+    if (outcome.all != 0 || outcome.distinct != 0) {
+        return "its counts are not the built-in engine's";
+    }
+    std::uint64_t previous = 0;
+    std::set<std::string> boards;
+    for (std::size_t b = 0; b < outcome.RecordCount(); ++b) {
+        std::size_t size = 0;
+        const std::uint8_t* board = outcome.Record(b, size);
+        if (!boards.emplace(reinterpret_cast<const char*>(board), size).second) {
+            return "board " + std::to_string(b + 1) + " is there twice";
+        }
+        if (size != static_cast<std::size_t>(splitter_->BoardSize) ||
+            !IsCompleteBoard(*splitter_, board)) {
+            return "board " + std::to_string(b + 1) + " is no solution of this puzzle";
+        }
+        const std::uint64_t found = outcome.recordTrials[b];
+        if (found < previous || found > outcome.trials) {
+            return "board " + std::to_string(b + 1) + " has counts that do not fit the task's";
+        }
+        previous = found;
+    }
+    return {};
 }
 
 void BuiltinJob::Finish() {

@@ -2,7 +2,7 @@
 
 #include "builtin_picture.h"
 #include "builtin_puzzles.h"
-#include "puzzle_writer.h"
+#include "stored_puzzle.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -82,7 +82,7 @@ RunIdentity BuiltinPuzzleRun::Identity() const {
 }
 
 std::string BuiltinPuzzleRun::PuzzleText() const {
-    return puzzle_file::WritePuzzleText(puzzle_file::BuiltinPuzzleSpec(puzzle_));
+    return StoredPuzzleText(puzzle_file::BuiltinPuzzleSpec(puzzle_));
 }
 
 std::string BuiltinPuzzleRun::PuzzleName() const {

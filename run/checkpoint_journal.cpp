@@ -1,6 +1,8 @@
 #include "checkpoint_journal.h"
 
+#include "count_totals.h"
 #include "outcome_json.h"
+#include "stored_fields.h"
 
 #include <cerrno>
 #include <cstring>
@@ -13,7 +15,7 @@ namespace fondix::run {
 namespace {
 
 constexpr const char* Format = "fondix-checkpoint";
-constexpr int Version = 1;
+constexpr int Version = 2;
 
 std::string Reason(const std::string& path, const std::string& what) {
     return "checkpoint '" + path + "': " + what;
@@ -34,6 +36,45 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
+// The rest of the file; false, with errno set, on a read error.
+bool ReadToEnd(int fd, std::string& content) {
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) {
+            return true;
+        }
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+// Fills the bytes from the offset on; false, with errno set (0 at the end of the file), when
+// they cannot all be read.
+bool ReadAt(int fd, std::string& bytes, std::uint64_t offset) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done,
+                                  static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            if (n == 0) {
+                errno = 0;
+            }
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 // Makes a new name in a folder durable.
 void SyncFolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -43,6 +84,29 @@ void SyncFolderOf(const std::string& path) {
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+// Why the first line is not the header of this run's checkpoint; empty when it is.
+std::string HeaderProblem(const nlohmann::json& header, const RunIdentity& identity) {
+    std::string format;
+    if (!TextField(header, "format", format) || format != Format) {
+        return "not a checkpoint of fondix-solve";
+    }
+    int version = 0;
+    if (!WholeField(header, "version", version) || version != Version) {
+        return "written in another checkpoint format";
+    }
+    RunIdentity stored;
+    std::string why = "its identity is missing";
+    const auto found = header.find("identity");
+    if (found == header.end() || !IdentityFromJson(*found, stored, why)) {
+        return "damaged at line 1: " + why;
+    }
+    const std::string difference = IdentityDifference(identity, stored);
+    if (!difference.empty()) {
+        return "belongs to another run (" + difference + ")";
+    }
+    return {};
 }
 
 } // namespace
@@ -67,7 +131,7 @@ CheckpointJournal::~CheckpointJournal() {
 }
 
 bool CheckpointJournal::Open(const std::string& path, const RunIdentity& identity,
-                             std::string& error) {
+                             const SubtreeJob& job, std::string& error) {
     path_ = path;
     entries_.assign(identity.taskCount, Entry{});
     struct stat info {};
@@ -82,7 +146,7 @@ bool CheckpointJournal::Open(const std::string& path, const RunIdentity& identit
         error = Reason(path, "not a regular file");
         return false;
     }
-    return ReadExisting(identity, error);
+    return ReadExisting(identity, job, error);
 }
 
 bool CheckpointJournal::Start(const RunIdentity& identity, std::string& error) {
@@ -114,29 +178,28 @@ bool CheckpointJournal::Start(const RunIdentity& identity, std::string& error) {
     return true;
 }
 
-bool CheckpointJournal::ReadExisting(const RunIdentity& identity, std::string& error) {
+bool CheckpointJournal::ReadExisting(const RunIdentity& identity, const SubtreeJob& job,
+                                     std::string& error) {
     const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error = Reason(path_, std::strerror(errno));
         return false;
     }
     std::string content;
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        content.append(buffer, static_cast<std::size_t>(n));
-    }
+    const bool read = ReadToEnd(fd, content);
+    const int code = errno;
     ::close(fd);
+    if (!read) {
+        // Never taken for the end of the file: what follows would be cut off as a crash's.
+        error = Reason(path_, std::string("cannot be read: ") + std::strerror(code) +
+                                  "; it was not changed");
+        return false;
+    }
 
     std::size_t at = 0;
     int lineNumber = 0;
     std::uint64_t goodEnd = 0;
+    CountTotals totals;
     while (at < content.size()) {
         const std::size_t end = content.find('\n', at);
         const bool lastLine = end == std::string::npos || end + 1 == content.size();
@@ -157,34 +220,36 @@ bool CheckpointJournal::ReadExisting(const RunIdentity& identity, std::string& e
         }
         const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
         if (lineNumber == 1) {
-            RunIdentity stored;
-            if (json.is_discarded() || json.value("format", "") != Format ||
-                !json.contains("identity") || !IdentityFromJson(json["identity"], stored)) {
-                error = Reason(path_, "not a checkpoint of fondix-solve");
-                return false;
-            }
-            if (json.value("version", 0) != Version) {
-                error = Reason(path_, "written in another checkpoint format");
-                return false;
-            }
-            const std::string difference = IdentityDifference(identity, stored);
-            if (!difference.empty()) {
-                error = Reason(path_, "belongs to another run (" + difference + ")");
+            const std::string problem = HeaderProblem(json, identity);
+            if (!problem.empty()) {
+                error = Reason(path_, problem);
                 return false;
             }
         } else {
             std::size_t task = 0;
             TaskOutcome outcome;
             std::string why;
-            if (json.is_discarded() || !OutcomeFromJson(json, task, outcome, why) ||
-                task >= entries_.size()) {
+            if (json.is_discarded() || !OutcomeFromJson(json, task, outcome, why)) {
                 error = Reason(path_, "damaged at line " + std::to_string(lineNumber) +
                                           (why.empty() ? std::string() : ": " + why));
                 return false;
             }
+            why = task >= entries_.size() ? "no such task" : job.OutcomeDamage(task, outcome);
+            if (why.empty() && entries_[task].finished) {
+                why = "it is recorded twice"; // a journal records a task once
+            }
+            if (why.empty() && !totals.Add(outcome)) {
+                why = "the counts add up to more than 2^64 - 1";
+            }
+            if (!why.empty()) {
+                error = Reason(path_, "damaged at line " + std::to_string(lineNumber) + ": task " +
+                                          std::to_string(task) + ": " + why);
+                return false;
+            }
             Entry& entry = entries_[task];
             if (!entry.finished) {
-                entry = {at, static_cast<std::uint32_t>(line.size()), outcome.trials, true};
+                entry = {at, static_cast<std::uint32_t>(line.size()), Fnv1a64(line), outcome.trials,
+                         true};
                 ++finishedCount_;
             }
         }
@@ -227,20 +292,17 @@ bool CheckpointJournal::Load(std::size_t task, TaskOutcome& outcome, std::string
         return false;
     }
     std::string line(entry.length, '\0');
-    std::size_t done = 0;
-    while (done < line.size()) {
-        const ssize_t n = ::pread(fd, line.data() + done, line.size() - done,
-                                  static_cast<off_t>(entry.offset + done));
-        if (n <= 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    const bool read = ReadAt(fd, line, entry.offset);
+    const int code = errno;
     ::close(fd);
+    if (!read && code != 0) {
+        error = Reason(path_, std::string("cannot be read: ") + std::strerror(code));
+        return false;
+    }
     std::string text;
     std::size_t stored = 0;
     std::string why;
-    if (done != line.size() || !WithoutChecksum(line, text)) {
+    if (!read || Fnv1a64(line) != entry.hash || !WithoutChecksum(line, text)) {
         error = Reason(path_, "changed while the run read it");
         return false;
     }
@@ -257,7 +319,7 @@ void CheckpointJournal::Record(std::size_t task, const TaskOutcome& outcome) {
         return;
     }
     const std::string line = WithChecksum(OutcomeToJson(task, outcome).dump());
-    Entry entry{fileSize_ + pending_.size(), static_cast<std::uint32_t>(line.size()),
+    Entry entry{fileSize_ + pending_.size(), static_cast<std::uint32_t>(line.size()), Fnv1a64(line),
                 outcome.trials, true};
     pending_ += line + "\n";
     pendingEntries_.push_back({task, entry});

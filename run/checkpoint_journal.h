@@ -20,9 +20,11 @@ public:
     CheckpointJournal(const CheckpointJournal&) = delete;
     CheckpointJournal& operator=(const CheckpointJournal&) = delete;
 
-    // Opens the checkpoint of this run: an existing file must be this run's and undamaged; a
-    // missing one is started. False with a reason otherwise; nothing is overwritten then.
-    bool Open(const std::string& path, const RunIdentity& identity, std::string& error);
+    // Opens the checkpoint of this run: an existing file must be this run's and undamaged, each
+    // of its outcomes one that the job's tasks can give; a missing one is started. False with a
+    // reason otherwise; nothing is overwritten then.
+    bool Open(const std::string& path, const RunIdentity& identity, const SubtreeJob& job,
+              std::string& error);
 
     bool Resumed() const { return resumed_; }
     // Something the user should hear about the file as it was found, or empty.
@@ -30,7 +32,8 @@ public:
     std::size_t FinishedCount() const { return finishedCount_; }
     bool IsFinished(std::size_t task) const;
     std::uint64_t FinishedTrials(std::size_t task) const;
-    // Reads a finished task's outcome back from the file.
+    // Reads a finished task's outcome back from the file: the very line checked when it was
+    // opened or written.
     bool Load(std::size_t task, TaskOutcome& outcome, std::string& error) const;
 
     // Queues a finished task's outcome for the next Flush.
@@ -43,11 +46,12 @@ private:
     struct Entry {
         std::uint64_t offset = 0; // of its line in the file
         std::uint32_t length = 0; // the line without its newline
+        std::uint64_t hash = 0;   // of the line
         std::uint64_t trials = 0;
         bool finished = false;
     };
     bool Start(const RunIdentity& identity, std::string& error);
-    bool ReadExisting(const RunIdentity& identity, std::string& error);
+    bool ReadExisting(const RunIdentity& identity, const SubtreeJob& job, std::string& error);
 
     std::string path_;
     int fd_ = -1;

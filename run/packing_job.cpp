@@ -1,9 +1,12 @@
 #include "packing_job.h"
 
+#include "filling_check.h"
 #include "solution_images.h"
 
 #include <algorithm>
 #include <numeric>
+#include <set>
+#include <string>
 
 namespace fondix::run {
 
@@ -82,7 +85,75 @@ bool PackingJob::ReadRecord(const std::uint8_t* bytes, std::size_t size, RecordH
     return true;
 }
 
+// Why the record cannot be the k-th of a task's outcome, given the one before it; empty when
+// it can be.
+std::string PackingJob::RecordDamage(const TaskOutcome& outcome, std::size_t k,
+                                     RecordHead& previous, packing::Filling& filling) const {
+    std::size_t size = 0;
+    const std::uint8_t* bytes = outcome.Record(k, size);
+    RecordHead head;
+    if (!ReadRecord(bytes, size, head, filling)) {
+        return "is no solution of this puzzle";
+    }
+    if (const std::string problem = packing::FillingProblem(model_, filling); !problem.empty()) {
+        return "is no solution of this puzzle: " + problem;
+    }
+    // The counts when it was found: within the task's, never less than the last one's.
+    if (head.trials != outcome.recordTrials[k] || head.trials > outcome.trials ||
+        head.all > outcome.all || head.distinct > outcome.distinct ||
+        head.trials < previous.trials || head.all < previous.all ||
+        head.distinct < previous.distinct) {
+        return "has counts that do not fit the task's";
+    }
+    previous = head;
+    return {};
+}
+
 namespace {
+// The numbers of a filling, to compare fillings.
+std::vector<int> Flat(const packing::Filling& filling) {
+    std::vector<int> numbers;
+    for (const PlacedPiece& piece : filling) {
+        numbers.insert(numbers.end(), {piece.kind, piece.orientation, piece.anchor});
+    }
+    return numbers;
+}
+
+// Whether the task's search meets the filling as it is: the restricted piece at the task's start
+// position first, then each piece on the first cell left free, the first of them the task's own.
+bool MetInSubtree(const packing::PackingModel& model, const packing::SubtreePrefix& prefix,
+                  const packing::Filling& filling) {
+    std::size_t next = 0;
+    std::vector<bool> covered(static_cast<std::size_t>(model.CellCount()), false);
+    const auto place = [&](const PlacedPiece& piece) {
+        for (const int cell : model.PlacementCells(piece.kind, piece.orientation, piece.anchor)) {
+            covered[static_cast<std::size_t>(cell)] = true;
+        }
+    };
+    if (prefix.restricted >= 0) {
+        const packing::RestrictedPlacement& start = model.RestrictedPlacements()[prefix.restricted];
+        if (filling.empty() || filling[0].kind != model.RestrictedKind() ||
+            filling[0].orientation != start.orientation || filling[0].anchor != start.anchor) {
+            return false;
+        }
+        place(filling[next++]);
+    }
+    for (int level = 0; next < filling.size(); ++level, ++next) {
+        int firstFree = 0;
+        while (firstFree < model.CellCount() &&
+               (covered[static_cast<std::size_t>(firstFree)] || !model.IsFill(firstFree))) {
+            ++firstFree;
+        }
+        const PlacedPiece& piece = filling[next];
+        if (piece.anchor != firstFree ||
+            (level < prefix.depth && (piece.kind != prefix.kinds[level] ||
+                                      piece.orientation != prefix.orientations[level]))) {
+            return false;
+        }
+        place(piece);
+    }
+    return true;
+}
 
 // A 64-bit mix of two values, for per-task seeds that do not depend on the order of work.
 std::uint64_t Mix(std::uint64_t a, std::uint64_t b) {
@@ -231,6 +302,57 @@ bool PackingJob::Merge(std::size_t /*task*/, const TaskOutcome& outcome) {
     counts_.all += outcome.all;
     counts_.distinct += outcome.distinct;
     return true;
+}
+
+std::string PackingJob::OutcomeDamage(std::size_t task, const TaskOutcome& outcome) const {
+    if (task >= prefixes_.size()) {
+        return "no such task";
+    }
+    const KeptSolutions kept = settings_.kept;
+    const std::uint64_t expected = kept == KeptSolutions::None  ? 0
+                                   : kept == KeptSolutions::All ? outcome.all
+                                                                : outcome.distinct;
+    if (outcome.distinct > outcome.all || outcome.RecordCount() != expected) {
+        return "its counts disagree with its solutions";
+    }
+    // With a restricted piece a task finds whole classes: each representative it met, and with
+    // every filling kept the class's other members after it.
+    const bool restricted = model_.RestrictedKind() >= 0;
+    std::uint64_t classes = 0;
+    std::uint64_t fillings = 0;
+    std::set<std::vector<int>> seen;
+    packing::Filling filling;
+    RecordHead previous;
+    for (std::size_t k = 0; k < outcome.RecordCount(); ++k) {
+        const std::string which = "solution " + std::to_string(k + 1) + " ";
+        if (const std::string damage = RecordDamage(outcome, k, previous, filling);
+            !damage.empty()) {
+            return which + damage;
+        }
+        if (!MetInSubtree(model_, prefixes_[task], filling)) {
+            return which + "is not one of the task's";
+        }
+        if (!seen.insert(Flat(filling)).second) {
+            return which + "is there twice";
+        }
+        const std::vector<packing::Filling> images = packing::ClassOf(model_, filling);
+        ++classes;
+        fillings += images.size();
+        if (kept == KeptSolutions::All && restricted) {
+            for (std::size_t image = 1; image < images.size(); ++image) {
+                if (++k >= outcome.RecordCount() ||
+                    !RecordDamage(outcome, k, previous, filling).empty() ||
+                    Flat(filling) != Flat(images[image])) {
+                    return "solution " + std::to_string(k + 1) + " is not the image it should be";
+                }
+            }
+        }
+    }
+    if (restricted && kept != KeptSolutions::None &&
+        (classes != outcome.distinct || fillings != outcome.all)) {
+        return "its counts disagree with its solutions' classes";
+    }
+    return {};
 }
 
 const std::vector<double>& PackingJob::TaskEstimates() {

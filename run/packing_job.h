@@ -50,6 +50,7 @@ public:
     std::size_t TaskCount() const override { return prefixes_.size(); }
     std::unique_ptr<TaskWorker> MakeWorker() override;
     bool Merge(std::size_t task, const TaskOutcome& outcome) override;
+    std::string OutcomeDamage(std::size_t task, const TaskOutcome& outcome) const override;
     std::vector<double> TaskWeights() override;
     bool WeightsAreTrials() const override { return true; }
 
@@ -80,6 +81,8 @@ private:
     bool LongerThan(double trials);
     bool ReadRecord(const std::uint8_t* bytes, std::size_t size, RecordHead& head,
                     packing::Filling& filling) const;
+    std::string RecordDamage(const TaskOutcome& outcome, std::size_t k, RecordHead& previous,
+                             packing::Filling& filling) const;
 
     const packing::PackingModel& model_;
     PackingJobSettings settings_;

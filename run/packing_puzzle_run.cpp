@@ -2,8 +2,8 @@
 
 #include "packing_picture.h"
 #include "puzzle_check.h"
-#include "puzzle_writer.h"
 #include "shard_plan.h"
+#include "stored_puzzle.h"
 
 #include <cstdio>
 
@@ -12,8 +12,8 @@ namespace fondix::run {
 PackingPuzzleRun::PackingPuzzleRun(const packing::PuzzleSpec& puzzle, std::string name,
                                    CountKind count, bool keepSolutions, std::uint64_t firstN,
                                    const std::atomic<bool>* interrupt)
-    : name_(std::move(name)), text_(puzzle_file::WritePuzzleText(puzzle)), count_(count),
-      firstN_(firstN), model_(std::make_unique<packing::PackingModel>(puzzle)), painter_(*model_) {
+    : name_(std::move(name)), text_(StoredPuzzleText(puzzle)), count_(count), firstN_(firstN),
+      model_(std::make_unique<packing::PackingModel>(puzzle)), painter_(*model_) {
     PackingJobSettings settings;
     // With --count all the first N are N fillings, else N classes: what is recorded follows the
     // count, also when only the stop needs the records.

@@ -37,7 +37,7 @@ public:
     virtual std::string Summary(double seconds, bool withStats) const = 0;
     // The run's identity without the shard numbers, which the caller sets.
     virtual RunIdentity Identity() const = 0;
-    // The puzzle's normalised description: a merge rebuilds the run from it.
+    // The puzzle as the run's files store it (StoredPuzzleText): a merge rebuilds the run from it.
     virtual std::string PuzzleText() const = 0;
     virtual std::string PuzzleName() const = 0;
 };

@@ -1,5 +1,7 @@
 #include "run_identity.h"
 
+#include "stored_fields.h"
+
 #include <cstdio>
 
 #ifndef FONDIX_VERSION
@@ -37,31 +39,42 @@ nlohmann::json IdentityToJson(const RunIdentity& identity) {
     };
 }
 
-bool IdentityFromJson(const nlohmann::json& json, RunIdentity& identity) {
+bool IdentityFromJson(const nlohmann::json& json, RunIdentity& identity, std::string& why) {
     if (!json.is_object()) {
+        why = "its identity is not an object";
         return false;
     }
-    const auto text = [&](const char* key, std::string& field) {
-        const auto it = json.find(key);
-        if (it == json.end() || !it->is_string()) {
-            return false;
-        }
-        field = it->get<std::string>();
-        return true;
+    const auto fail = [&](const char* field, const char* what) {
+        why = std::string("its identity's ") + field + " is " + what;
+        return false;
     };
-    const auto number = [&](const char* key, auto& field) {
-        const auto it = json.find(key);
-        if (it == json.end() || !it->is_number_integer()) {
-            return false;
+    for (const auto& [key, field] :
+         {std::pair<const char*, std::string*>{"program", &identity.program},
+          {"engine", &identity.engine},
+          {"puzzle", &identity.puzzleName},
+          {"puzzleHash", &identity.puzzleHash},
+          {"kept", &identity.kept}}) {
+        if (!TextField(json, key, *field)) {
+            return fail(key, "missing or not text");
         }
-        field = it->get<std::remove_reference_t<decltype(field)>>();
-        return true;
-    };
-    return text("program", identity.program) && text("engine", identity.engine) &&
-           text("puzzle", identity.puzzleName) && text("puzzleHash", identity.puzzleHash) &&
-           number("seed", identity.seed) && number("shards", identity.shards) &&
-           number("shard", identity.shard) && number("splitDepth", identity.splitDepth) &&
-           number("tasks", identity.taskCount) && text("kept", identity.kept);
+    }
+    if (!WholeField(json, "seed", identity.seed)) {
+        return fail("seed", "missing or not a number from 0 to 2^64 - 1");
+    }
+    if (!WholeField(json, "shards", identity.shards) || identity.shards < 1) {
+        return fail("number of shards", "missing or out of range");
+    }
+    if (!WholeField(json, "shard", identity.shard) || identity.shard < 1 ||
+        identity.shard > identity.shards) {
+        return fail("shard", "missing or out of range");
+    }
+    if (!WholeField(json, "splitDepth", identity.splitDepth) || identity.splitDepth < 0) {
+        return fail("split depth", "missing or out of range");
+    }
+    if (!WholeField(json, "tasks", identity.taskCount)) {
+        return fail("number of tasks", "missing or out of range");
+    }
+    return true;
 }
 
 std::string IdentityDifference(const RunIdentity& here, const RunIdentity& there,

@@ -27,14 +27,16 @@ struct RunIdentity {
     int shard = 1;  // K, 1 to N
     int splitDepth = 0;
     std::uint64_t taskCount = 0;
-    std::string kept; // "none", "representatives" or "all"
+    // The solutions each task keeps: "none", "distinct" (one of each class) or "all" (every
+    // filling) on the general engine, "boards" (every complete board) on the built-in one.
+    std::string kept;
 
     friend bool operator==(const RunIdentity&, const RunIdentity&) = default;
 };
 
 nlohmann::json IdentityToJson(const RunIdentity& identity);
-// False when a field is missing or of the wrong type.
-bool IdentityFromJson(const nlohmann::json& json, RunIdentity& identity);
+// False with a reason when a field is missing, of the wrong type or out of range.
+bool IdentityFromJson(const nlohmann::json& json, RunIdentity& identity, std::string& why);
 
 // The first field in which the two differ, said for a user ("the seed: 5 here, 7 in the file");
 // empty when they are equal. Shard numbers are left out when ignoreShard is set.

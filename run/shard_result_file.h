@@ -14,7 +14,7 @@ namespace fondix::run {
 // rebuild the run without the puzzle file), and the outcome of each of its tasks.
 struct ShardResult {
     RunIdentity identity;
-    std::string puzzleText;
+    std::string puzzleText;                                 // StoredPuzzleText
     std::vector<std::pair<std::size_t, TaskOutcome>> tasks; // ascending
     std::uint64_t microseconds = 0;                         // the shard's time
     std::string checksum;                                   // of the file's content, as read

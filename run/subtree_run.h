@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace fondix::run {
@@ -77,6 +78,9 @@ public:
     // counts of the task are in its last part alone (the others count 0). False ends the run
     // there: enough solutions were found.
     virtual bool Merge(std::size_t task, const TaskOutcome& part) = 0;
+    // Why an outcome read back from a file cannot be one that a task of this job gave (a damaged
+    // or edited record, counts that disagree with the records); empty when it can be.
+    virtual std::string OutcomeDamage(std::size_t task, const TaskOutcome& outcome) const = 0;
     // Each task's expected work, on any scale, for the progress display; the run asks for them
     // only when it shows progress.
     virtual std::vector<double> TaskWeights() = 0;

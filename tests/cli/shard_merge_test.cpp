@@ -109,11 +109,29 @@ TEST(ShardMerge, RefusesAnythingButOneRunsShardsEachOnce) {
     nlohmann::json changed = nlohmann::json::parse(ReadFile(three[1]));
     changed.erase("checksum");
     changed["tasks"][0]["trials"] = changed["tasks"][0]["trials"].get<std::uint64_t>() + 1;
+    changed["counts"]["trials"] = changed["counts"]["trials"].get<std::uint64_t>() + 1;
     changed["checksum"] = run::Hex64(run::Fnv1a64(changed.dump()));
     const std::string forged = folder / "forged.json";
     std::ofstream(forged) << changed.dump();
     const std::string empty = folder / "empty.json";
     std::ofstream(empty) << "";
+    // Edits with the checksum made anew: the puzzle of a shard but the first, a shard number
+    // past 2^32 that wraps to a real one, a number of shards past the largest.
+    const auto edited = [&](const std::string& name, const auto& change) {
+        nlohmann::json json = nlohmann::json::parse(ReadFile(three[1]));
+        json.erase("checksum");
+        change(json);
+        json["checksum"] = run::Hex64(run::Fnv1a64(json.dump()));
+        std::ofstream(folder / name) << json.dump();
+        return folder / name;
+    };
+    const std::string otherText =
+        edited("puzzle.json", [](nlohmann::json& json) { json["puzzle"]["title"] = "edited"; });
+    const std::string wrapped = edited("wrapped.json", [](nlohmann::json& json) {
+        json["identity"]["shard"] = (std::uint64_t{1} << 32) + 2;
+    });
+    const std::string many =
+        edited("many.json", [](nlohmann::json& json) { json["identity"]["shards"] = 2000000000; });
 
     struct Case {
         const char* what;
@@ -138,6 +156,12 @@ TEST(ShardMerge, RefusesAnythingButOneRunsShardsEachOnce) {
         {"a damaged shard", {three[0], damaged, three[2]}, damaged + ": damaged"},
         {"an empty file", {three[0], empty, three[2]}, empty + ": damaged"},
         {"no such file", {three[0], folder / "nothing.json"}, "no such result file"},
+        {"a folder", {three[0], folder.Path().string()}, "a folder, not a result file"},
+        {"a later shard's puzzle edited",
+         {three[0], otherText, three[2]},
+         otherText + ": damaged: its puzzle does not match"},
+        {"a shard number past 2^32", {three[0], wrapped, three[2]}, wrapped + ": damaged"},
+        {"too many shards", {many}, many + ": damaged"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -173,6 +197,62 @@ TEST(ShardMerge, SolutionsCanOnlyBeMergedFromShardsThatKeptThem) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("the shards were run without --solutions"), std::string::npos)
         << run.err;
+}
+
+// Knuth's POLYOMINO-DLX input with piece names that the puzzle-file format cannot hold.
+std::string DlxPuzzle(const std::string& firstName, const std::string& secondName) {
+    return "| Tetrominoes, trominoes and dominoes in a 4 x 5 rectangle\n"
+           "[0-3][0-4]\n"
+           "2|" +
+           firstName +
+           " 0[0-2] 11\n"
+           "0:2|" +
+           secondName +
+           " 0[0-2] 10\n"
+           "0:1|O [01][01]\n"
+           "0:2|I3 0[0-2]\n"
+           "1:4|D 0[01]\n";
+}
+
+TEST(ShardMerge, PieceNamesOfEveryImporterSurviveShardsCheckpointsAndTheMerge) {
+    TestFolder folder;
+    const std::string puzzle = folder / "named.dlx";
+    std::ofstream(puzzle) << DlxPuzzle("A.B", "L/1");
+    const std::vector<std::string> output = {"--solutions", "json", "-o", folder / "solutions"};
+    std::vector<std::string> whole = {puzzle};
+    whole.insert(whole.end(), output.begin(), output.end());
+    const SolverRun single = RunSolver(whole, folder.Path());
+    ASSERT_EQ(single.exitCode, 0) << single.err;
+    const std::string solutions = ReadFile(folder / "solutions");
+    ASSERT_NE(solutions.find("A.B"), std::string::npos);
+
+    const SolverRun merged = ShardAndMerge(folder, {puzzle}, 3, output);
+    ASSERT_EQ(merged.exitCode, 0) << merged.err;
+    EXPECT_EQ(WithoutTime(merged.out), WithoutTime(single.out));
+    EXPECT_EQ(ReadFile(folder / "solutions"), solutions);
+
+    // A checkpoint of the run is read back as the run's: the second run takes every task from it.
+    std::vector<std::string> checkpointed = whole;
+    checkpointed.insert(checkpointed.end(), {"--checkpoint", folder / "named.checkpoint"});
+    ASSERT_EQ(RunSolver(checkpointed, folder.Path()).exitCode, 0);
+    const SolverRun resumed = RunSolver(checkpointed, folder.Path());
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.err;
+    EXPECT_NE(resumed.err.find("continuing from checkpoint"), std::string::npos) << resumed.err;
+    EXPECT_EQ(WithoutTime(resumed.out), WithoutTime(single.out));
+    EXPECT_EQ(ReadFile(folder / "solutions"), solutions);
+}
+
+TEST(ShardMerge, APuzzleThatCannotBeStoredIsRefusedBeforeTheShardStarts) {
+    TestFolder folder;
+    const std::string puzzle = folder / "bytes.dlx";
+    std::ofstream(puzzle) << DlxPuzzle("A\xFF", "L");
+    const std::string result = folder / "result.json";
+    const SolverRun shard =
+        RunSolver({puzzle, "--shard", "1/2", "--result", result}, folder.Path());
+    EXPECT_EQ(shard.exitCode, 2) << shard.err;
+    EXPECT_NE(shard.err.find(puzzle), std::string::npos) << shard.err;
+    EXPECT_TRUE(shard.out.empty()) << shard.out;
+    EXPECT_FALSE(std::filesystem::exists(result));
 }
 
 } // namespace

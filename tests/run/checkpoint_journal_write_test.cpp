@@ -3,6 +3,8 @@
 
 #include "checkpoint_journal.h"
 
+#include "any_outcomes_job.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -61,10 +63,11 @@ TEST(CheckpointJournalWrites, AFailedFlushLeavesWholeRecordsAndIsMadeGoodLater) 
             .string();
     std::filesystem::remove(path);
     const RunIdentity identity = SomeRun();
+    AnyOutcomes job(static_cast<std::size_t>(identity.taskCount));
     std::string error;
     {
         CheckpointJournal journal;
-        ASSERT_TRUE(journal.Open(path, identity, error)) << error;
+        ASSERT_TRUE(journal.Open(path, identity, job, error)) << error;
         for (std::size_t task = 0; task < 4; ++task) {
             journal.Record(task, OutcomeOf(task));
         }
@@ -83,7 +86,7 @@ TEST(CheckpointJournalWrites, AFailedFlushLeavesWholeRecordsAndIsMadeGoodLater) 
         EXPECT_EQ(journal.FinishedCount(), 20u);
     }
     CheckpointJournal resumed;
-    ASSERT_TRUE(resumed.Open(path, identity, error)) << error;
+    ASSERT_TRUE(resumed.Open(path, identity, job, error)) << error;
     EXPECT_TRUE(resumed.Note().empty()) << resumed.Note();
     EXPECT_EQ(resumed.FinishedCount(), 20u);
     for (const std::size_t task : {std::size_t{3}, std::size_t{4}, std::size_t{19}}) {

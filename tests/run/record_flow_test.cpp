@@ -38,6 +38,9 @@ public:
         merged_ += part.RecordCount();
         return inner_.Merge(task, part);
     }
+    std::string OutcomeDamage(std::size_t task, const TaskOutcome& outcome) const override {
+        return inner_.OutcomeDamage(task, outcome);
+    }
     std::vector<double> TaskWeights() override { return inner_.TaskWeights(); }
 
     std::uint64_t Produced() const { return produced_.load(); }
