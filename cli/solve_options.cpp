@@ -136,28 +136,25 @@ Problem Solutions(const std::string&, const std::string& value, SolveOptions& op
     return std::nullopt;
 }
 
-Problem Output(const std::string& written, const std::string& value, SolveOptions& options) {
+// A file's path, as given to the option written.
+Problem FilePath(const std::string& written, const std::string& value, std::string& path) {
     if (value.empty()) {
         return "option " + written + " needs a file name";
     }
-    options.outputPath = value;
+    path = value;
     return std::nullopt;
 }
 
-Problem Checkpoint(const std::string&, const std::string& value, SolveOptions& options) {
-    if (value.empty()) {
-        return "option --checkpoint needs a file name";
-    }
-    options.checkpointPath = value;
-    return std::nullopt;
+Problem Output(const std::string& written, const std::string& value, SolveOptions& options) {
+    return FilePath(written, value, options.outputPath);
 }
 
-Problem Result(const std::string&, const std::string& value, SolveOptions& options) {
-    if (value.empty()) {
-        return "option --result needs a file name";
-    }
-    options.resultPath = value;
-    return std::nullopt;
+Problem Checkpoint(const std::string& written, const std::string& value, SolveOptions& options) {
+    return FilePath(written, value, options.checkpointPath);
+}
+
+Problem Result(const std::string& written, const std::string& value, SolveOptions& options) {
+    return FilePath(written, value, options.resultPath);
 }
 
 Problem CheckpointEvery(const std::string&, const std::string& value, SolveOptions& options) {
