@@ -16,18 +16,6 @@ using packing::PieceMotion;
 
 constexpr std::string_view Indent = "  ";
 
-char BoardChar(BoardCell cell) {
-    switch (cell) {
-    case BoardCell::Fill:
-        return '#';
-    case BoardCell::Blocked:
-        return 'x';
-    case BoardCell::Outside:
-        break;
-    }
-    return '.';
-}
-
 // The title on one line (a tab may stay), without the blanks the reader drops around it.
 std::string OneLine(const std::string& title) {
     std::string line = title;
@@ -82,6 +70,18 @@ void WritePiece(const packing::PieceSpec& piece, std::string& text) {
 }
 
 } // namespace
+
+char BoardChar(packing::BoardCell cell) {
+    switch (cell) {
+    case packing::BoardCell::Fill:
+        return '#';
+    case packing::BoardCell::Blocked:
+        return 'x';
+    case packing::BoardCell::Outside:
+        break;
+    }
+    return '.';
+}
 
 std::string WritePuzzleText(const packing::PuzzleSpec& puzzle) {
     std::string text = std::string(FormatName) + " " + std::to_string(FormatVersion) + "\n";

@@ -13,4 +13,7 @@ namespace fondix::puzzle_file {
 // characters in the title become spaces.
 std::string WritePuzzleText(const packing::PuzzleSpec& puzzle);
 
+// The character that draws a board cell in a puzzle file.
+char BoardChar(packing::BoardCell cell);
+
 } // namespace fondix::puzzle_file

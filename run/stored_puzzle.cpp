@@ -2,6 +2,7 @@
 
 #include "piece_options.h"
 #include "puzzle_check.h"
+#include "puzzle_writer.h"
 #include "stored_fields.h"
 
 #include <cstdlib>
@@ -19,18 +20,6 @@ constexpr int MaxCoordinate = 1 << 20;
 constexpr std::size_t MaxPieceCells = packing::MaxBoardCells;
 
 constexpr PieceMotion Motions[] = {PieceMotion::Free, PieceMotion::OneSided, PieceMotion::Fixed};
-
-char BoardChar(BoardCell cell) {
-    switch (cell) {
-    case BoardCell::Fill:
-        return '#';
-    case BoardCell::Blocked:
-        return 'x';
-    case BoardCell::Outside:
-        break;
-    }
-    return '.';
-}
 
 bool ReadBoard(const nlohmann::json& rows, packing::BoardSpec& board) {
     if (!rows.is_array() || rows.empty() || rows.size() > packing::MaxBoardSide ||
@@ -107,7 +96,7 @@ nlohmann::json StoredPuzzleJson(const packing::PuzzleSpec& puzzle) {
     for (int row = 0; row < puzzle.board.rows; ++row) {
         std::string line;
         for (int col = 0; col < puzzle.board.cols; ++col) {
-            line += BoardChar(puzzle.board.At(row, col));
+            line += puzzle_file::BoardChar(puzzle.board.At(row, col));
         }
         board.push_back(std::move(line));
     }
