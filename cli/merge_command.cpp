@@ -19,12 +19,12 @@ namespace {
 struct ShardSet {
     run::RunIdentity reference; // the first file's: every other must be of the same run
     std::string referenceFile;
-    std::map<int, run::ShardResult> shards;
+    std::map<int, run::ShardIndex> shards; // read through, without their solutions
     std::map<int, std::string> fileOf;
 };
 
 // Takes one file's result into the set, or says why it does not belong there.
-void AddShard(const std::string& file, run::ShardResult result, ShardSet& set,
+void AddShard(const std::string& file, run::ShardIndex result, ShardSet& set,
               std::vector<std::string>& problems) {
     const int shards = result.identity.shards;
     if (shards > MaxShards) {
@@ -67,13 +67,14 @@ std::string MissingShards(const ShardSet& set) {
     return missing;
 }
 
-// Reads every file. Every problem found is collected before the merge gives up.
+// Reads every file through, one at a time. Every problem found is collected before the merge
+// gives up.
 std::vector<std::string> ReadShards(const std::vector<std::string>& files, ShardSet& set) {
     std::vector<std::string> problems;
     for (const std::string& file : files) {
-        run::ShardResult result;
+        run::ShardIndex result;
         std::string error;
-        if (!run::ReadShardResult(file, result, error)) {
+        if (!run::IndexShardResult(file, result, error)) {
             problems.push_back(error);
             continue;
         }
@@ -167,47 +168,64 @@ std::unique_ptr<run::PuzzleRun> RebuildRun(const SolveOptions& options, const Sh
     return run;
 }
 
-// Each shard must hold exactly its share of the tasks, together every task once, each outcome
-// one the run's tasks can give, and all their counts must add up. Fills in where each task's
-// outcome is.
-bool CheckShares(run::PuzzleRun& run, const ShardSet& set,
-                 std::vector<const run::TaskOutcome*>& outcomes, std::string& error) {
+// Where each task's outcome is: a shard's file, and the line in it.
+struct TaskPlace {
+    const std::string* file = nullptr;
+    const run::ShardTaskLine* line = nullptr;
+};
+
+// Each shard must hold exactly its share of the tasks, together every task once.
+bool CheckShares(run::PuzzleRun& run, const ShardSet& set, std::vector<TaskPlace>& places,
+                 std::string& error) {
     const run::ShardPlan plan = run::DealTasks(run.TaskEstimates(), set.reference.shards);
-    outcomes.assign(run.Job().TaskCount(), nullptr);
-    run::CountTotals totals;
-    totals.Add(run.BaseTrials(), 0, 0);
+    places.assign(run.Job().TaskCount(), TaskPlace{});
     for (const auto& [shard, result] : set.shards) {
         const std::string& file = set.fileOf.at(shard);
         std::vector<std::size_t> held;
-        for (const auto& [task, outcome] : result.tasks) {
-            held.push_back(task);
+        for (const run::ShardTaskLine& line : result.tasks) {
+            held.push_back(line.task);
         }
         if (held != plan.tasks[shard - 1]) {
             error = file + ": damaged: it does not hold shard " + std::to_string(shard) +
                     "'s share of the tasks";
             return false;
         }
-        for (const auto& [task, outcome] : result.tasks) {
-            const std::string damage = run.Job().OutcomeDamage(task, outcome);
-            if (!damage.empty()) {
-                error = file + ": damaged: task " + std::to_string(task) + ": " + damage;
-                return false;
-            }
-            if (!totals.Add(outcome)) {
-                error = file + ": damaged: the shards' counts add up to more than 2^64 - 1";
-                return false;
-            }
-            outcomes[task] = &outcome;
+        for (const run::ShardTaskLine& line : result.tasks) {
+            places[line.task] = {&file, &line};
         }
     }
     return true;
 }
 
-// Merges the outcomes in order, as the whole run would have, and prints what it prints. The
-// time is that of the work: every shard's, plus this merge.
+// Each outcome must be one the run's tasks can give, and all their counts must add up. The
+// outcomes are read one at a time, in the order the merge takes them.
+bool CheckOutcomes(run::PuzzleRun& run, const std::vector<TaskPlace>& places, std::string& error) {
+    run::CountTotals totals;
+    totals.Add(run.BaseTrials(), 0, 0);
+    for (std::size_t task = 0; task < places.size(); ++task) {
+        const TaskPlace& place = places[task];
+        run::TaskOutcome outcome;
+        if (!run::LoadShardTask(*place.file, *place.line, outcome, error)) {
+            return false;
+        }
+        const std::string damage = run.Job().OutcomeDamage(task, outcome);
+        if (!damage.empty()) {
+            error = *place.file + ": damaged: task " + std::to_string(task) + ": " + damage;
+            return false;
+        }
+        if (!totals.Add(outcome)) {
+            error = *place.file + ": damaged: the shards' counts add up to more than 2^64 - 1";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Merges the outcomes in order, as the whole run would have, and prints what it prints: each
+// read from its file again when its turn comes. The time is that of the work: every shard's,
+// plus this merge.
 int MergeOutcomes(const SolveOptions& options, run::PuzzleRun& run, const ShardSet& set,
-                  const std::vector<const run::TaskOutcome*>& outcomes,
-                  run::Clock::time_point start) {
+                  const std::vector<TaskPlace>& places, run::Clock::time_point start) {
     std::string error;
     CommandOutputs outputs;
     if (!outputs.Open(options, run, error)) {
@@ -216,14 +234,16 @@ int MergeOutcomes(const SolveOptions& options, run::PuzzleRun& run, const ShardS
     run::RunSettings settings;
     settings.jobs = 1;
     settings.isKnown = [&](std::size_t task, std::uint64_t& trials) {
-        trials = outcomes[task]->trials;
+        trials = places[task].line->trials;
         return true;
     };
     settings.loadKnown = [&](std::size_t task, run::TaskOutcome& outcome) {
-        outcome = *outcomes[task];
-        return true;
+        return run::LoadShardTask(*places[task].file, *places[task].line, outcome, error);
     };
-    run::RunSubtrees(run.Job(), settings);
+    if (run::RunSubtrees(run.Job(), settings).knownFailed) {
+        outputs.target.Abandon();
+        return Fail(error, 1);
+    }
     run.Finish();
     if (!outputs.Finish(error)) {
         return Fail(error, 1);
@@ -250,11 +270,11 @@ int RunMergeCommand(const SolveOptions& options) {
     if (!run) {
         return Fail(error, 1);
     }
-    std::vector<const run::TaskOutcome*> outcomes;
-    if (!CheckShares(*run, set, outcomes, error)) {
+    std::vector<TaskPlace> places;
+    if (!CheckShares(*run, set, places, error) || !CheckOutcomes(*run, places, error)) {
         return Fail(error, 1);
     }
-    return MergeOutcomes(options, *run, set, outcomes, start);
+    return MergeOutcomes(options, *run, set, places, start);
 }
 
 } // namespace fondix::cli

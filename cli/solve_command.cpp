@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <map>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -68,6 +67,7 @@ private:
     bool TakeFiles();
     void Split();
     bool OpenCheckpoint();
+    bool OpenShardResult();
     void KeepFinishedTasks();
     void ShowProgress();
     void Search();
@@ -90,9 +90,10 @@ private:
     double splitSeconds_ = 0;
     run::Clock::time_point searchStart_;
     run::CheckpointJournal journal_;
-    // A shard keeps its tasks' outcomes for its result file, those of a checkpointed one only
-    // until they are in the checkpoint, from which they are read back at the end.
-    std::map<std::size_t, run::TaskOutcome> shardOutcomes_;
+    // A shard's tasks go to its result file as they finish, and the file is put in place at
+    // the end.
+    run::ShardResultWriter shardResult_;
+    std::string shardFailure_; // the first task that could not be added
     CommandOutputs outputs_;
     std::optional<ProgressReport> report_;
     std::optional<CheckpointWrites> checkpointWrites_;
@@ -113,6 +114,9 @@ int SolveCommand::Run() {
         return Interrupted();
     }
     if (!OpenCheckpoint()) {
+        return Fail(error_, 1);
+    }
+    if (!OpenShardResult()) {
         return Fail(error_, 1);
     }
     KeepFinishedTasks();
@@ -202,6 +206,24 @@ bool SolveCommand::OpenCheckpoint() {
     return true;
 }
 
+// A shard's result file starts with the tasks its checkpoint holds, read back one at a time.
+bool SolveCommand::OpenShardResult() {
+    if (!sharded_) {
+        return true;
+    }
+    if (!shardResult_.Open(files_.result, identity_, run_->PuzzleText(), error_)) {
+        return false;
+    }
+    for (const std::size_t task : *settings_.tasks) {
+        run::TaskOutcome outcome;
+        if (checkpointed_ && journal_.IsFinished(task) &&
+            (!journal_.Load(task, outcome, error_) || !shardResult_.Add(task, outcome, error_))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Finished tasks go to the checkpoint, and a shard's also to its result file.
 void SolveCommand::KeepFinishedTasks() {
     if (!checkpointed_ && !sharded_) {
@@ -211,8 +233,9 @@ void SolveCommand::KeepFinishedTasks() {
         if (checkpointed_) {
             journal_.Record(task, outcome);
         }
-        if (sharded_) {
-            shardOutcomes_[task] = outcome;
+        std::string error;
+        if (sharded_ && !shardResult_.Add(task, outcome, error) && shardFailure_.empty()) {
+            shardFailure_ = error;
         }
     };
 }
@@ -240,10 +263,7 @@ void SolveCommand::Search() {
 }
 
 void SolveCommand::FlushCheckpoint() {
-    if (checkpointWrites_->Flush()) {
-        std::erase_if(shardOutcomes_,
-                      [this](const auto& kept) { return journal_.IsFinished(kept.first); });
-    }
+    checkpointWrites_->Flush();
 }
 
 int SolveCommand::EndInterrupted() {
@@ -269,25 +289,13 @@ void SolveCommand::SayIfCheckpointFellBehind() {
 
 int SolveCommand::WriteShardResult() {
     const double seconds = run::SecondsSince(start_);
-    run::ShardResult result;
-    result.identity = identity_;
-    result.puzzleText = run_->PuzzleText();
-    result.microseconds = static_cast<std::uint64_t>(seconds * 1e6);
-    std::uint64_t trials = 0;
-    for (const std::size_t task : *settings_.tasks) {
-        run::TaskOutcome outcome;
-        const auto kept = shardOutcomes_.find(task);
-        if (kept != shardOutcomes_.end()) {
-            outcome = std::move(kept->second);
-        } else if (!journal_.Load(task, outcome, error_)) {
-            return Fail(error_, 1);
-        }
-        trials += outcome.trials;
-        result.tasks.emplace_back(task, std::move(outcome));
+    if (!shardFailure_.empty()) {
+        return Fail(shardFailure_, 1);
     }
-    if (!run::WriteShardResult(files_.result, result, error_)) {
+    if (!shardResult_.Commit(static_cast<std::uint64_t>(seconds * 1e6), error_)) {
         return Fail(error_, 1);
     }
+    const std::uint64_t trials = shardResult_.Totals().trials;
     std::printf("shard      %d of %d: %zu of %zu tasks\n"
                 "trials     %llu\n"
                 "time       %.3f s\n"

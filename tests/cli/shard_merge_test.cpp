@@ -3,6 +3,7 @@
 
 #include "run_identity.h"
 #include "solver_process.h"
+#include "stored_file_edits.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,56 @@ TEST(ShardMerge, EqualsTheWholeRunForEveryNumberOfShards) {
     }
 }
 
+// Shards on two threads write their tasks as they finish, out of order; the merge reads them
+// back a task at a time and writes every filling in the whole run's order, from shards that also
+// resumed from a checkpoint.
+TEST(ShardMerge, ShardsOfThousandsOfSolutionsMergeInTheWholeRunsOrder) {
+    TestFolder folder;
+    std::string tiling = "fondix-puzzle 1\nboard\n";
+    for (int row = 0; row < 4; ++row) {
+        tiling += "  ########\n";
+    }
+    tiling += "set domino count *\n";
+    WriteText(folder / "dominoes.fdx", tiling);
+    const std::string puzzle = folder / "dominoes.fdx";
+    const std::vector<std::string> whole = {
+        puzzle, "--count", "all", "-j", "2", "--solutions", "text", "-o", folder / "whole.txt"};
+    const SolverRun single = RunSolver(whole, folder.Path());
+    ASSERT_EQ(single.exitCode, 0) << single.err;
+    ASSERT_NE(single.out.find("solutions  2245 in all"), std::string::npos) << single.out;
+
+    std::vector<std::string> merge = {"merge"};
+    for (const char* shard : {"1/3", "2/3", "3/3"}) {
+        const std::string result = folder / (std::string(1, shard[0]) + ".json");
+        const std::vector<std::string> args = {puzzle,
+                                               "--count",
+                                               "all",
+                                               "-j",
+                                               "2",
+                                               "--solutions",
+                                               "text",
+                                               "--shard",
+                                               shard,
+                                               "--result",
+                                               result,
+                                               "--checkpoint",
+                                               folder / "shard.checkpoint"};
+        // Twice: the second time every task is read back from the checkpoint.
+        for (int time = 0; time < 2; ++time) {
+            const SolverRun run = RunSolver(args, folder.Path());
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+        }
+        std::filesystem::remove(folder / "shard.checkpoint");
+        merge.push_back(result);
+    }
+    merge.insert(merge.end(),
+                 {"--count", "all", "--solutions", "text", "-o", folder / "merged.txt"});
+    const SolverRun merged = RunSolver(merge, folder.Path());
+    ASSERT_EQ(merged.exitCode, 0) << merged.err;
+    EXPECT_EQ(WithoutTime(merged.out), WithoutTime(single.out));
+    EXPECT_EQ(ReadFile(folder / "merged.txt"), ReadFile(folder / "whole.txt"));
+}
+
 TEST(ShardMerge, RefusesAnythingButOneRunsShardsEachOnce) {
     TestFolder folder;
     const std::vector<std::string> puzzle = {"white-7x7", "--seed", "4"};
@@ -106,23 +157,19 @@ TEST(ShardMerge, RefusesAnythingButOneRunsShardsEachOnce) {
     // The same shard run again: the same work in another time.
     const std::string rerun = shardOf({"white-7x7", "--seed", "4"}, "2/3", "rerun.json");
     // A shard whose content was changed and given a new checksum: not the same work.
-    nlohmann::json changed = nlohmann::json::parse(ReadFile(three[1]));
-    changed.erase("checksum");
+    nlohmann::json changed = ShardJson(ReadFile(three[1]));
     changed["tasks"][0]["trials"] = changed["tasks"][0]["trials"].get<std::uint64_t>() + 1;
     changed["counts"]["trials"] = changed["counts"]["trials"].get<std::uint64_t>() + 1;
-    changed["checksum"] = run::Hex64(run::Fnv1a64(changed.dump()));
     const std::string forged = folder / "forged.json";
-    std::ofstream(forged) << changed.dump();
+    std::ofstream(forged) << ShardText(changed);
     const std::string empty = folder / "empty.json";
     std::ofstream(empty) << "";
     // Edits with the checksum made anew: the puzzle of a shard but the first, a shard number
     // past 2^32 that wraps to a real one, a number of shards past the largest.
     const auto edited = [&](const std::string& name, const auto& change) {
-        nlohmann::json json = nlohmann::json::parse(ReadFile(three[1]));
-        json.erase("checksum");
+        nlohmann::json json = ShardJson(ReadFile(three[1]));
         change(json);
-        json["checksum"] = run::Hex64(run::Fnv1a64(json.dump()));
-        std::ofstream(folder / name) << json.dump();
+        std::ofstream(folder / name) << ShardText(json);
         return folder / name;
     };
     const std::string otherText =

@@ -35,20 +35,44 @@ inline std::string CheckpointText(const nlohmann::json& lines) {
     return text;
 }
 
-// A shard result file's JSON without its checksum.
+// A shard result file's lines gathered into one JSON object: the head's fields, "tasks" with the
+// task lines in the file's order, and the end's "counts" and "microseconds"; no checksum.
 inline nlohmann::json ShardJson(const std::string& text) {
-    nlohmann::json json = nlohmann::json::parse(text);
-    json.erase("checksum");
+    const std::vector<nlohmann::json> lines = CheckpointLines(text);
+    nlohmann::json json = lines.front();
+    json["tasks"] = nlohmann::json::array();
+    for (std::size_t k = 1; k + 1 < lines.size(); ++k) {
+        json["tasks"].push_back(lines[k]);
+    }
+    json["counts"] = lines.back()["counts"];
+    json["microseconds"] = lines.back()["microseconds"];
     return json;
 }
 
+// The file of such an object, the end's checksum of the whole made anew; anything but an object
+// as a line of its own.
 inline std::string ShardText(nlohmann::json json) {
     if (!json.is_object()) {
-        return json.dump() + "\n"; // nowhere to put a checksum
+        return json.dump() + "\n";
     }
-    json.erase("checksum");
-    json["checksum"] = run::Hex64(run::Fnv1a64(json.dump()));
-    return json.dump() + "\n";
+    nlohmann::json end = nlohmann::json::object();
+    for (const char* key : {"counts", "microseconds"}) {
+        if (json.contains(key)) {
+            end[key] = json[key];
+            json.erase(key);
+        }
+    }
+    nlohmann::json tasks = json.contains("tasks") ? json["tasks"] : nlohmann::json::array();
+    json.erase("tasks");
+    std::string text = json.dump() + "\n";
+    if (!tasks.is_array()) {
+        tasks = nlohmann::json::array({tasks});
+    }
+    for (const nlohmann::json& task : tasks) {
+        text += task.dump() + "\n";
+    }
+    end["checksum"] = run::Hex64(run::Fnv1a64(text));
+    return text + end.dump() + "\n";
 }
 
 inline void WriteText(const std::string& path, const std::string& text) {

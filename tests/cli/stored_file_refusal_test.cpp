@@ -111,7 +111,7 @@ TEST(StoredFileRefusal, ShardFilesOfTheWrongShape) {
          [](nlohmann::json& j) {
              j["tasks"] = {{"0", 1}};
          },
-         "its tasks"},
+         "damaged"},
         {"a task an array",
          [](nlohmann::json& j) {
              j["tasks"][0] = {1, 2};

@@ -100,24 +100,22 @@ private:
         }
     }
 
-    // The checksums made anew: of each line of a checkpoint, of the whole of a result file.
+    // The checksums made anew: of each line of a checkpoint, and in a result file's end of all
+    // the lines before it.
     static std::string WithChecksums(const std::string& text, bool checkpoint) {
-        if (!checkpoint) {
-            nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-            if (!json.is_object()) {
-                return text;
-            }
-            json.erase("checksum");
-            json["checksum"] = Hex64(Fnv1a64(json.dump()));
-            return json.dump();
-        }
         std::string out;
         std::size_t at = 0;
         while (at < text.size()) {
             const std::size_t end = text.find('\n', at);
             std::string line = text.substr(at, end == std::string::npos ? end : end - at);
-            const std::size_t tab = line.rfind('\t');
-            out += WithChecksum(line.substr(0, tab)) + (end == std::string::npos ? "" : "\n");
+            std::string content = line.substr(0, line.rfind('\t'));
+            nlohmann::json json = nlohmann::json::parse(content, nullptr, false);
+            if (!checkpoint && json.is_object() && json.contains("checksum")) {
+                json["checksum"] = Hex64(Fnv1a64(out));
+                content = json.dump();
+            }
+            out += (checkpoint ? WithChecksum(content) : content) +
+                   (end == std::string::npos ? "" : "\n");
             at = end == std::string::npos ? text.size() : end + 1;
         }
         return out;
