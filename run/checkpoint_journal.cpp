@@ -323,24 +323,43 @@ void CheckpointJournal::Record(std::size_t task, const TaskOutcome& outcome) {
                 outcome.trials, true};
     pending_ += line + "\n";
     pendingEntries_.push_back({task, entry});
+    // Written at once, so that records do not pile up in memory between flushes; the next Flush
+    // makes them durable. After a failed write they wait for the Flush to try again.
+    if (!writeFailed_) {
+        writeFailed_ = !WritePending();
+    }
 }
 
-bool CheckpointJournal::Flush(std::string& error) {
+bool CheckpointJournal::WritePending() {
     if (pending_.empty()) {
         return true;
     }
-    if (fd_ < 0 || !WriteAll(fd_, pending_) || ::fdatasync(fd_) != 0) {
+    if (fd_ < 0 || !WriteAll(fd_, pending_)) {
         const int code = errno;
         // Back to the last whole record (a full disk may have taken part of one): the records
-        // stay queued, and a later Flush, once there is room, appends them after it.
+        // stay queued, and a later write, once there is room, appends them after it.
         if (fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(fileSize_)) == 0) {
             ::lseek(fd_, static_cast<off_t>(fileSize_), SEEK_SET);
         }
-        error = Reason(path_, std::strerror(code));
+        errno = code;
         return false;
     }
     fileSize_ += pending_.size();
     pending_.clear();
+    return true;
+}
+
+bool CheckpointJournal::Flush(std::string& error) {
+    if (pendingEntries_.empty()) {
+        return true;
+    }
+    // Records written but not yet made durable stay unfinished until a Flush succeeds.
+    if (!WritePending() || ::fdatasync(fd_) != 0) {
+        writeFailed_ = true;
+        error = Reason(path_, std::strerror(errno));
+        return false;
+    }
+    writeFailed_ = false;
     for (const auto& [task, entry] : pendingEntries_) {
         if (!entries_[task].finished) {
             entries_[task] = entry;

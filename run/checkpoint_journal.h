@@ -11,8 +11,9 @@ namespace fondix::run {
 
 // A run's finished tasks, recorded as it goes so that an interrupted run can go on where it
 // stood. The file is a line for the run's identity, then a line for each finished task, each
-// line with a checksum of its own. Records are appended and made durable (fsync) at each Flush;
-// a crash can only cut the last line short, and that line is dropped when the file is opened.
+// line with a checksum of its own. Records are appended as they come and made durable (fsync) at
+// each Flush; a task counts as recorded only then. A crash can only cut the last line short, and
+// that line is dropped when the file is opened.
 class CheckpointJournal {
 public:
     CheckpointJournal() = default;
@@ -36,10 +37,11 @@ public:
     // opened or written.
     bool Load(std::size_t task, TaskOutcome& outcome, std::string& error) const;
 
-    // Queues a finished task's outcome for the next Flush.
+    // Appends a finished task's outcome, to be made durable by the next Flush. A record that
+    // cannot be written (a full disk) stays queued, and the file ends at the last whole record.
     void Record(std::size_t task, const TaskOutcome& outcome);
-    // Appends the queued records and waits until they are on the disk. On a failure (a full
-    // disk) the file is left as it was before and the records stay queued for the next Flush.
+    // Appends the queued records and waits until every record is on the disk. On a failure the
+    // file keeps only whole records and the rest stay queued for the next Flush.
     bool Flush(std::string& error);
 
 private:
@@ -52,6 +54,8 @@ private:
     };
     bool Start(const RunIdentity& identity, std::string& error);
     bool ReadExisting(const RunIdentity& identity, const SubtreeJob& job, std::string& error);
+    // Appends the queued records; false, with errno set, when they cannot all be written.
+    bool WritePending();
 
     std::string path_;
     int fd_ = -1;
@@ -59,8 +63,9 @@ private:
     std::string note_;
     std::vector<Entry> entries_;
     std::size_t finishedCount_ = 0;
-    std::uint64_t fileSize_ = 0;
-    std::string pending_;
+    std::uint64_t fileSize_ = 0; // whole records written, durable or not
+    std::string pending_;        // records not yet written
+    bool writeFailed_ = false;
     std::vector<std::pair<std::size_t, Entry>> pendingEntries_;
 };
 
