@@ -216,7 +216,9 @@ bool LoadShardTask(const std::string& path, const ShardTaskLine& line, TaskOutco
 bool ShardResultWriter::Open(const std::string& path, const RunIdentity& identity,
                              const std::string& puzzleText, std::string& error) {
     path_ = path;
-    if (!target_.Open(path, error)) {
+    // Under a fixed name beside the file: a shard killed outright and run again takes it over,
+    // rather than leaving one behind each time. The run's lock on the file keeps others off it.
+    if (!target_.Open(path, error, /*fixedTemporaryName=*/true)) {
         return false;
     }
     hash_ = Fnv1a64("");
