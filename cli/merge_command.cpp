@@ -204,6 +204,10 @@ bool CheckOutcomes(run::PuzzleRun& run, const std::vector<TaskPlace>& places, st
     totals.Add(run.BaseTrials(), 0, 0);
     for (std::size_t task = 0; task < places.size(); ++task) {
         const TaskPlace& place = places[task];
+        if (place.file == nullptr) {
+            error = "no shard holds task " + std::to_string(task);
+            return false;
+        }
         run::TaskOutcome outcome;
         if (!run::LoadShardTask(*place.file, *place.line, outcome, error)) {
             return false;
