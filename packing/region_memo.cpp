@@ -7,7 +7,7 @@
 namespace fondix::packing {
 
 namespace {
-constexpr std::size_t FirstCapacity = 1024;
+constexpr std::size_t FirstCapacity = 4096;
 } // namespace
 
 RegionMemo::RegionMemo(int words, std::size_t maxBytes)
@@ -31,7 +31,11 @@ std::uint64_t RegionMemo::Find(const std::uint64_t* key) const {
         if (slot[0] == None) {
             return None;
         }
-        if (std::memcmp(slot + 1, key, words_ * sizeof(std::uint64_t)) == 0) {
+        std::size_t w = 0;
+        while (w < words_ && slot[1 + w] == key[w]) {
+            ++w;
+        }
+        if (w == words_) {
             return slot[0];
         }
     }

@@ -36,13 +36,15 @@ public:
                         const TilingCountLimits& limits)
         : model_(model), words_((model.CellCount() + 63) / 64), limits_(limits),
           memo_(words_, limits.memoBytes) {
-        occupied_.assign(static_cast<std::size_t>(words_), 0);
-        for (int cell = 0; cell < words_ * 64; ++cell) {
+        // One more word than the cells need, all taken: a window may reach into it.
+        occupied_.assign(static_cast<std::size_t>(words_) + 1, 0);
+        for (int cell = 0; cell < (words_ + 1) * 64; ++cell) {
             if (cell >= model.CellCount() || !model.IsFill(cell)) {
                 Set(cell);
             }
         }
         TakePowers(g);
+        TakeCandidates();
     }
 
     // Empty when stopped or when the count would not fit.
@@ -88,6 +90,49 @@ private:
                 kind = g.kindMap[kind];
             }
             assert(cellPowers_.size() < MaxOrientations);
+        }
+    }
+
+    // The placements on each cell, with their cells as bits from the first where they span at
+    // most 64 cells (mask 0 where they span more).
+    void TakeCandidates() {
+        candidateStart_.push_back(0);
+        for (int cell = 0; cell < model_.CellCount(); ++cell) {
+            for (int k = 0; k < model_.KindCount(); ++k) {
+                if (model_.Kind(k).maxCopies == 0) {
+                    continue;
+                }
+                const std::vector<Orientation>& orientations = model_.Kind(k).orientations;
+                for (std::uint32_t bits = model_.FittingOrientations(cell, k); bits != 0;
+                     bits &= bits - 1) {
+                    const int o = std::countr_zero(bits);
+                    std::uint64_t mask = 0;
+                    if (orientations[o].span <= 64) {
+                        for (const int offset : orientations[o].offsets) {
+                            mask |= std::uint64_t{1} << offset;
+                        }
+                    }
+                    candidates_.push_back({mask, k, o});
+                }
+            }
+            candidateStart_.push_back(candidates_.size());
+        }
+    }
+
+    // The 64 cells from `first` on, as bits.
+    std::uint64_t Window(int first) const {
+        const std::size_t word = static_cast<std::size_t>(first >> 6);
+        const int shift = first & 63;
+        return shift == 0 ? occupied_[word]
+                          : occupied_[word] >> shift | occupied_[word + 1] << (64 - shift);
+    }
+    // Takes or frees the cells of a mask placed at `first`.
+    void Toggle(int first, std::uint64_t mask) {
+        const std::size_t word = static_cast<std::size_t>(first >> 6);
+        const int shift = first & 63;
+        occupied_[word] ^= mask << shift;
+        if (shift != 0) {
+            occupied_[word + 1] ^= mask >> (64 - shift);
         }
     }
 
@@ -169,29 +214,40 @@ private:
             return known;
         }
         std::uint64_t total = 0;
-        for (int k = 0; k < model_.KindCount() && !stopped_ && !overflowed_; ++k) {
-            const PieceKind& kind = model_.Kind(k);
-            if (kind.maxCopies == 0) {
+        const std::uint64_t window = Window(cell);
+        const std::size_t end = candidateStart_[cell + 1];
+        for (std::size_t c = candidateStart_[cell]; c < end && !stopped_ && !overflowed_; ++c) {
+            const Candidate& candidate = candidates_[c];
+            if ((window & candidate.mask) != 0) {
                 continue;
             }
-            for (std::uint32_t bits = model_.FittingOrientations(cell, k); bits != 0;
-                 bits &= bits - 1) {
-                const std::size_t mark = placed_.size();
-                if (!PlaceOrbit(k, kind.orientations[std::countr_zero(bits)], cell)) {
-                    continue;
-                }
-                if (++trials_ % StopCheckTrials == 0 && limits_.stop != nullptr &&
-                    limits_.stop->load(std::memory_order_relaxed)) {
-                    stopped_ = true;
-                }
-                const std::uint64_t more = stopped_ ? 0 : Completions(cell + 1);
-                Unplace(mark);
-                // RegionMemo::None marks an empty slot: a count must stay below it.
-                if (more >= RegionMemo::None - total) {
-                    overflowed_ = true;
-                }
-                total += overflowed_ ? 0 : more;
+            // Alone (under the identity) and within a window, a piece is taken and freed as
+            // bits; else cell by cell with its images.
+            const std::uint64_t mask = candidate.mask;
+            const bool alone = mask != 0 && cellPowers_.empty();
+            const std::size_t mark = placed_.size();
+            if (alone) {
+                Toggle(cell, mask);
+            } else if (!PlaceOrbit(candidate.kind,
+                                   model_.Kind(candidate.kind).orientations[candidate.orientation],
+                                   cell)) {
+                continue;
             }
+            if (++trials_ % StopCheckTrials == 0 && limits_.stop != nullptr &&
+                limits_.stop->load(std::memory_order_relaxed)) {
+                stopped_ = true;
+            }
+            const std::uint64_t more = stopped_ ? 0 : Completions(cell + 1);
+            if (alone) {
+                Toggle(cell, mask);
+            } else {
+                Unplace(mark);
+            }
+            // RegionMemo::None marks an empty slot: a count must stay below it.
+            if (more >= RegionMemo::None - total) {
+                overflowed_ = true;
+            }
+            total += overflowed_ ? 0 : more;
         }
         if (stopped_ || overflowed_) {
             return 0; // unwinding: nothing is stored
@@ -208,7 +264,14 @@ private:
     std::vector<std::uint64_t> occupied_; // covered cells, and those off the board
     std::vector<std::vector<int>> cellPowers_;
     std::vector<std::vector<int>> kindPowers_;
-    std::vector<int> placed_; // the covered cells, in the order they were covered
+    struct Candidate {
+        std::uint64_t mask;
+        int kind;
+        int orientation;
+    };
+    std::vector<Candidate> candidates_;
+    std::vector<std::size_t> candidateStart_; // by cell, and one past the last
+    std::vector<int> placed_;                 // the covered cells, in the order they were covered
     std::vector<int> image_;
     std::uint64_t trials_ = 0;
     std::uint64_t positions_ = 0;
