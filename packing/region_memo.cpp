@@ -63,6 +63,13 @@ void RegionMemo::Store(const std::uint64_t* key, std::uint64_t count) {
     ++used_;
 }
 
+void RegionMemo::Forget() {
+    if (used_ != 0) {
+        std::fill(table_.begin(), table_.end(), None);
+        used_ = 0;
+    }
+}
+
 void RegionMemo::Resize(std::size_t capacity) {
     std::vector<std::uint64_t> old = std::move(table_);
     const std::size_t oldCapacity = capacity_;

@@ -19,6 +19,10 @@ public:
     // The key must not be kept already; count != None.
     void Store(const std::uint64_t* key, std::uint64_t count);
 
+    // Drops every count, keeping the table's size.
+    void Forget();
+
+    // Times the table was full at its bound and emptied.
     std::uint64_t Clears() const { return clears_; }
     std::size_t Bytes() const { return table_.size() * sizeof(std::uint64_t); }
 

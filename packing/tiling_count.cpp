@@ -27,13 +27,12 @@ namespace {
 
 constexpr int StopCheckTrials = 4096;
 
-// Counts the fillings that one symmetry g maps onto themselves (all of them for the identity).
+// Counts the fillings that a symmetry g maps onto themselves (all of them for the identity).
 // The first free cell in the search's order is covered by every placement that fits there,
 // together with its images under the powers of g; each set of free cells is counted once.
 class FixedFillingCounter {
 public:
-    FixedFillingCounter(const PackingModel& model, const Symmetry& g,
-                        const TilingCountLimits& limits)
+    FixedFillingCounter(const PackingModel& model, const TilingCountLimits& limits)
         : model_(model), words_((model.CellCount() + 63) / 64), limits_(limits),
           memo_(words_, limits.memoBytes) {
         // One more word than the cells need, all taken: a window may reach into it.
@@ -43,12 +42,14 @@ public:
                 Set(cell);
             }
         }
-        TakePowers(g);
         TakeCandidates();
     }
 
-    // Empty when stopped or when the count would not fit.
-    std::optional<std::uint64_t> Count() {
+    // Empty when stopped or when the count would not fit. The trials and positions add up over
+    // the symmetries counted.
+    std::optional<std::uint64_t> Count(const Symmetry& g) {
+        TakePowers(g);
+        memo_.Forget(); // its counts were another symmetry's
         const std::uint64_t count = Completions(0);
         if (stopped_ || overflowed_) {
             return std::nullopt;
@@ -63,6 +64,8 @@ public:
 private:
     // g, g^2, ... up to the power before the identity, as cell and kind maps.
     void TakePowers(const Symmetry& g) {
+        cellPowers_.clear();
+        kindPowers_.clear();
         std::vector<int> cells = g.cellMap;
         std::vector<int> kinds = g.kindMap;
         const auto isIdentity = [&] {
@@ -286,12 +289,9 @@ std::optional<TilingCounts> CountTilings(const PackingModel& model,
     assert(CountsNeverBind(model));
     TilingCounts counts;
     std::uint64_t fixedSum = 0;
+    FixedFillingCounter counter(model, limits);
     for (const Symmetry& g : model.Group()) {
-        FixedFillingCounter counter(model, g, limits);
-        const std::optional<std::uint64_t> fixed = counter.Count();
-        counts.trials += counter.Trials();
-        counts.positions += counter.Positions();
-        counts.memoClears += counter.MemoClears();
+        const std::optional<std::uint64_t> fixed = counter.Count(g);
         if (!fixed || *fixed > ~fixedSum) {
             return std::nullopt;
         }
@@ -300,6 +300,9 @@ std::optional<TilingCounts> CountTilings(const PackingModel& model,
         }
         fixedSum += *fixed;
     }
+    counts.trials = counter.Trials();
+    counts.positions = counter.Positions();
+    counts.memoClears = counter.MemoClears();
     const auto order = static_cast<std::uint64_t>(model.Group().size());
     // Burnside's lemma: the classes are the mean number of fillings a symmetry keeps.
     assert(fixedSum % order == 0);
