@@ -57,7 +57,9 @@ void Tilings(benchmark::State& state) {
     std::uint64_t solutions = 0;
     for (auto _ : state) {
         const bool write = format != run::SolutionFormat::None;
-        run::PackingPuzzleRun puzzleRun(*puzzle, "6x8", run::CountKind::All, write, 0, nullptr);
+        // Listed, not counted, even without writing: the cost of writing is what is measured.
+        run::PackingPuzzleRun puzzleRun(*puzzle, "6x8", run::CountKind::All, write, 0, false,
+                                        nullptr);
         puzzleRun.Split(0);
         run::OutputTarget target;
         std::string error;

@@ -143,8 +143,9 @@ std::unique_ptr<run::PuzzleRun> PackingRun(const SolveOptions& options, const Sh
                 "stop at solutions";
         return nullptr;
     }
-    return run::MakePackingRun(puzzle, reference.puzzleName,
-                               PackingRequest(runOptions, reference.kept != "none"), nullptr);
+    run::PackingRunRequest request = PackingRequest(runOptions, reference.kept != "none");
+    request.storesTasks = true; // the shards' tasks are merged
+    return run::MakePackingRun(puzzle, reference.puzzleName, request, nullptr);
 }
 
 // The run again, from the puzzle the files describe: the same tasks, to be merged in order.

@@ -11,7 +11,7 @@ namespace fondix::cli {
 
 run::PackingRunRequest PackingRequest(const SolveOptions& options, bool keepSolutions) {
     return {options.count, keepSolutions || options.format != run::SolutionFormat::None,
-            options.first};
+            options.first, options.shards > 0 || !options.checkpointPath.empty()};
 }
 
 std::unique_ptr<run::PuzzleRun> MakePuzzleRun(const SolveOptions& options, unsigned seed,

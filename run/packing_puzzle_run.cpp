@@ -11,8 +11,9 @@ namespace fondix::run {
 
 PackingPuzzleRun::PackingPuzzleRun(const packing::PuzzleSpec& puzzle, std::string name,
                                    CountKind count, bool keepSolutions, std::uint64_t firstN,
-                                   const std::atomic<bool>* interrupt)
+                                   bool mayCount, const std::atomic<bool>* interrupt)
     : name_(std::move(name)), text_(StoredPuzzleText(puzzle)), count_(count), firstN_(firstN),
+      mayCount_(mayCount && !keepSolutions && firstN == 0), interrupt_(interrupt),
       model_(std::make_unique<packing::PackingModel>(puzzle)), painter_(*model_) {
     PackingJobSettings settings;
     // With --count all the first N are N fillings, else N classes: what is recorded follows the
@@ -31,17 +32,58 @@ PackingPuzzleRun::PackingPuzzleRun(const packing::PuzzleSpec& puzzle, std::strin
 }
 
 void PackingPuzzleRun::Split(int shards) {
+    if (shards == 0 && CountWithoutListing()) {
+        return; // no tasks: the job is never split
+    }
+    if (interrupt_ != nullptr && interrupt_->load()) {
+        return;
+    }
     job_->SetTargetTasks(SplitTarget(shards), FineSplitTarget(shards));
     job_->Split();
 }
 
+// The counts alone, each free region counted once, are far cheaper than listing the fillings
+// when there are many; they need that no piece count depends on the pieces already placed.
+bool PackingPuzzleRun::CountWithoutListing() {
+    if (!mayCount_ || !packing::CountsNeverBind(*model_)) {
+        return false;
+    }
+    packing::TilingCountLimits limits;
+    limits.stop = interrupt_;
+    counted_ = packing::CountTilings(*model_, limits);
+    countRefused_ = !counted_ && (interrupt_ == nullptr || !interrupt_->load());
+    return counted_.has_value();
+}
+
 std::uint64_t PackingPuzzleRun::SolutionsSoFar() const {
+    if (counted_) {
+        return count_ == CountKind::All ? counted_->all : counted_->distinct;
+    }
     const packing::SearchCounts& counts = job_->Counts();
     return count_ == CountKind::All ? counts.all : counts.distinct;
 }
 
+std::string PackingPuzzleRun::CountingStats() const {
+    if (counted_) {
+        return "counting          without listing: " + std::to_string(counted_->positions) +
+               " free regions counted once each" +
+               (counted_->memoClears == 0
+                    ? std::string()
+                    : ", their table emptied " + std::to_string(counted_->memoClears) +
+                          " times when full") +
+               "\n";
+    }
+    if (countRefused_) {
+        return "counting          listed: a count passes 2^64 - 1\n";
+    }
+    return {};
+}
+
 std::string PackingPuzzleRun::Summary(double seconds, bool withStats) const {
-    const packing::SearchCounts& counts = job_->Counts();
+    packing::SearchCounts counts = job_->Counts();
+    if (counted_) {
+        counts = {counted_->trials, counted_->all, counted_->distinct};
+    }
     const packing::PuzzleSpec& puzzle = model_->Puzzle();
     int pieces = 0;
     bool unlimited = false;
@@ -88,6 +130,7 @@ std::string PackingPuzzleRun::Summary(double seconds, bool withStats) const {
         summary += "first levels      " + std::to_string(job_->SplitDepth()) + ", " +
                    std::to_string(job_->SplitTrials()) + " trials\n";
         summary += "subtrees          " + std::to_string(job_->TaskCount()) + "\n";
+        summary += CountingStats();
     }
     return summary;
 }

@@ -29,7 +29,7 @@ std::unique_ptr<PuzzleRun> MakePackingRun(const packing::PuzzleSpec& puzzle,
                                           const std::string& name, const PackingRunRequest& request,
                                           const std::atomic<bool>* interrupt) {
     return std::make_unique<PackingPuzzleRun>(puzzle, name, request.count, request.keepSolutions,
-                                              request.first, interrupt);
+                                              request.first, !request.storesTasks, interrupt);
 }
 
 } // namespace fondix::run

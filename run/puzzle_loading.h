@@ -21,6 +21,9 @@ struct PackingRunRequest {
     CountKind count = CountKind::Distinct;
     bool keepSolutions = false; // the solutions go somewhere (a writer, a result file)
     std::uint64_t first = 0;    // stop after this many solutions; 0: find them all
+    // The run's tasks go to a checkpoint or to shards' result files, so it is split into tasks
+    // even where its fillings could be counted without listing them.
+    bool storesTasks = true;
 };
 
 // The general engine's run of a puzzle already read.

@@ -33,6 +33,27 @@ std::string Figure(const std::string& summary, const std::string& label) {
     return summary.substr(begin, summary.find_first_of(" \n", begin) - begin);
 }
 
+// Tilings with any number of copies are counted without listing them, unless the run's tasks
+// must be stored; either way the counts are the same.
+TEST(FilePuzzles, TilingsAreCountedWithoutListingThemWhenNothingIsStored) {
+    TestFolder folder;
+    const std::string puzzle = Example("tetrominoes-6x6.fdx");
+    const SolverRun counted = RunSolver({puzzle, "--stats"}, folder.Path());
+    const SolverRun listed =
+        RunSolver({puzzle, "--stats", "--checkpoint", (folder.Path() / "run.checkpoint").string()},
+                  folder.Path());
+    ASSERT_EQ(counted.exitCode, 0) << counted.err;
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_NE(counted.out.find("without listing"), std::string::npos) << counted.out;
+    EXPECT_EQ(listed.out.find("without listing"), std::string::npos) << listed.out;
+    for (const char* label : {"solutions", "in all"}) {
+        EXPECT_EQ(Figure(counted.out, label), Figure(listed.out, label)) << label;
+    }
+    EXPECT_EQ(Figure(counted.out, "solutions"), "22516");
+    EXPECT_EQ(Figure(counted.out, "subtrees"), "0");
+    EXPECT_NE(Figure(listed.out, "subtrees"), "0");
+}
+
 TEST(FilePuzzles, CountsOfTheExamples) {
     TestFolder folder;
     struct Case {
@@ -46,6 +67,14 @@ TEST(FilePuzzles, CountsOfTheExamples) {
         {Example("pentominoes-8x8-corners.fdx"), {}, "2170", "17360"},
         {Example("one-sided-pentominoes-3x30.fdx"), {}, "46", "184"},
         {Example("tetrominoes-4x4.fdx"), {"--count", "all"}, "22", "117"},
+        // Published counts of every filling: OEIS A230031 and A233427.
+        {Example("tetrominoes-6x8.fdx"), {"--count", "all"}, "5626216", "22483347"},
+        {Example("pentomino-tilings-5x10.fdx"),
+         {"-j", "2", "--count", "all"},
+         "25430614",
+         "101698212"},
+        {Example("dominoes-8x8.fdx"), {}, "1629189", "12988816"},
+        {Example("pentomino-tilings-5x5.fdx"), {"-j", "1"}, "515", "4006"},
         {Example("black-6x11.fdx"), {}, "1", "2"},
         {Example("white-7x7.fdx"), {"-j", "1"}, "95", "760"},
     };

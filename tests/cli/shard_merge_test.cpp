@@ -50,6 +50,13 @@ SolverRun ShardAndMerge(const TestFolder& folder, const std::vector<std::string>
     return RunSolver(merge, folder.Path());
 }
 
+std::string WithoutTrials(const std::string& summary) {
+    const std::size_t at = summary.find("\ntrials ");
+    return at == std::string::npos
+               ? summary
+               : summary.substr(0, at + 1) + summary.substr(summary.find('\n', at + 1) + 1);
+}
+
 TEST(ShardMerge, EqualsTheWholeRunForEveryNumberOfShards) {
     TestFolder folder;
     const std::vector<std::vector<std::string>> puzzles = {
@@ -58,6 +65,9 @@ TEST(ShardMerge, EqualsTheWholeRunForEveryNumberOfShards) {
         {Example("pentominoes-two-5x6.fdx")}, {Example("white-5x8.fdx")},
     };
     for (const std::vector<std::string>& puzzle : puzzles) {
+        // Tilings with any number of copies: a whole run that writes nothing counts them without
+        // listing them, and its trials are the counter's, not those of the shards' search.
+        const bool counted = puzzle.front().ends_with("tetrominoes-4x6.fdx");
         for (const char* format : {"none", "json"}) {
             std::vector<std::string> output;
             if (std::string(format) != "none") {
@@ -73,7 +83,12 @@ TEST(ShardMerge, EqualsTheWholeRunForEveryNumberOfShards) {
                              " shards");
                 const SolverRun merged = ShardAndMerge(folder, puzzle, shards, output);
                 ASSERT_EQ(merged.exitCode, 0) << merged.err;
-                EXPECT_EQ(WithoutTime(merged.out), WithoutTime(single.out));
+                if (counted && output.empty()) {
+                    EXPECT_EQ(WithoutTrials(WithoutTime(merged.out)),
+                              WithoutTrials(WithoutTime(single.out)));
+                } else {
+                    EXPECT_EQ(WithoutTime(merged.out), WithoutTime(single.out));
+                }
                 if (!output.empty()) {
                     EXPECT_EQ(ReadFile(folder / "solutions"), solutions);
                 }
