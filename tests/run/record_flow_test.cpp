@@ -52,7 +52,10 @@ private:
         Sink(CountedJob& job, TaskSink& inner) : job_(job), inner_(inner) {}
         bool AddRecord(const std::uint8_t* bytes, std::size_t size,
                        std::uint64_t trialsSoFar) override {
-            const std::uint64_t held = ++job_.produced_ - job_.merged_.load();
+            // Merged first: records merged were all produced before, so that the difference
+            // never goes below zero, however the threads interleave.
+            const std::uint64_t merged = job_.merged_.load();
+            const std::uint64_t held = ++job_.produced_ - merged;
             std::uint64_t most = job_.mostHeld_.load();
             while (held > most && !job_.mostHeld_.compare_exchange_weak(most, held)) {
             }
