@@ -71,7 +71,7 @@ TEST(PackingJob, EveryNumberOfThreadsGivesTheWholeSearchInItsOrder) {
             return true;
         });
         for (int jobs : {1, 2, 3}) {
-            const Ran ran = RunJob(model, jobs, KeptSolutions::Representatives, false);
+            const Ran ran = RunJob(model, jobs, KeptSolutions::Distinct, false);
             EXPECT_EQ(ran.counts.trials, whole->Counts().trials) << jobs;
             EXPECT_EQ(ran.counts.all, whole->Counts().all);
             EXPECT_EQ(ran.counts.distinct, whole->Counts().distinct);
