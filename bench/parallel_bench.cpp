@@ -2,7 +2,8 @@
 //
 //   build/bench/fondix_bench --benchmark_filter=Parallel
 
-#include "parallel_solver.h"
+#include "builtin_job.h"
+#include "subtree_run.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,9 +14,14 @@ void ParallelSolve(benchmark::State& state) {
     const int jobs = static_cast<int>(state.range(1));
     int solutions = 0;
     for (auto _ : state) {
-        fondix::run::CParallelSolver solver(mode, 1);
-        solver.Solve(jobs, 0);
-        solutions = solver.Result().SolutionCount;
+        fondix::run::BuiltinJob job(mode, 1, 0);
+        job.Split();
+        fondix::run::RunSettings settings;
+        settings.jobs = jobs;
+        settings.baseTrials = job.SplitTrials();
+        fondix::run::RunSubtrees(job, settings);
+        job.Finish();
+        solutions = job.Result().SolutionCount;
     }
     state.SetLabel(fondix::GetPuzzleMode(mode).name);
     state.counters["solutions"] = solutions;

@@ -143,9 +143,14 @@ int RunExportCommand(const SolveOptions& options) {
     if (options.outputPath.empty()) {
         target.OpenStandardOutput();
     } else if (!target.Open(options.outputPath, error)) {
-        return Fail(error, 1);
+        return FailOpeningOutput(error);
     }
     target.Write(text);
+    // An interrupt has removed the file written aside: nothing to put in place.
+    if (run::InterruptRequested()) {
+        target.Abandon();
+        return Interrupted();
+    }
     if (!target.Commit(error)) {
         return Fail(error, 1);
     }

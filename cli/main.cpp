@@ -39,10 +39,11 @@ int Run(int argc, char** argv) {
         std::fputs(PuzzleListText().c_str(), stdout);
         return 0;
     }
+    // Every command that writes a file removes what it wrote aside when interrupted.
+    run::InstallInterruptHandlers();
     if (options.exportBuiltin >= 0) {
         return RunExportCommand(options);
     }
-    run::InstallInterruptHandlers();
     if (options.merge) {
         return RunMergeCommand(options);
     }

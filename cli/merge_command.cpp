@@ -234,7 +234,7 @@ int MergeOutcomes(const SolveOptions& options, run::PuzzleRun& run, const ShardS
     std::string error;
     CommandOutputs outputs;
     if (!outputs.Open(options, run, error)) {
-        return Fail(error, 1);
+        return FailOpeningOutput(error);
     }
     run::RunSettings settings;
     settings.jobs = 1;

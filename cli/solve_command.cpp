@@ -47,11 +47,6 @@ std::string StatsLines(int jobs, double splitSeconds, double searchSeconds) {
     return text;
 }
 
-int Interrupted() {
-    std::fprintf(stderr, "fondix-solve: interrupted\n");
-    return run::InterruptExitStatus();
-}
-
 // One solve, the whole run or a shard of it, in the order of its steps; each step that can fail
 // leaves its reason in error_.
 class SolveCommand {
@@ -121,8 +116,7 @@ int SolveCommand::Run() {
     }
     KeepFinishedTasks();
     if (!sharded_ && !outputs_.Open(options_, *run_, error_)) {
-        // A FIFO's open waits for a reader, and gives up at an interrupt.
-        return run::InterruptRequested() ? Interrupted() : Fail(error_, 1);
+        return FailOpeningOutput(error_);
     }
     ShowProgress();
     Search();

@@ -153,9 +153,10 @@ public:
     // instead of building its own: source must outlive the searches and not change meanwhile,
     // and this engine never writes them. ResetRun goes back to the engine's own tables.
     void ShareTables(CFondixEngine& source);
-    // Searches the whole subtree below prefix (tables built, no display); complete boards go to
-    // OnCompleteBoard. Leaves the board empty again; false when the prefix does not fit.
-    bool RunSubtree(const SearchPrefix& prefix);
+    // Searches the whole subtree below prefix, a node that a split of the same puzzle and piece
+    // order reached (tables built, no display); complete boards go to OnCompleteBoard. Leaves
+    // the board empty again.
+    void RunSubtree(const SearchPrefix& prefix);
     // Records the complete board on Board as AcceptSolution judges it: a new solution is stored
     // and counted in SolutionCount, a duplicate in RejectedSolutions. True for a new solution.
     bool RecordCompleteBoard();

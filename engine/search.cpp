@@ -300,14 +300,14 @@ SearchPrefix CFondixEngine::CurrentPrefix() const {
     return prefix;
 }
 
-bool CFondixEngine::RunSubtree(const SearchPrefix& prefix) {
-    // Lay the prefix's pieces down as the search would have, without counting them again.
+void CFondixEngine::RunSubtree(const SearchPrefix& prefix) {
+    // Lay the prefix's pieces down as the search would have, without counting them again. The
+    // split reached this node by the same steps, so each of them succeeds here too.
     Depth = 0;
     AllowedAnchorCursor = prefix.anchorCursor;
     for (int d = 0; d < prefix.depth; ++d) {
-        if (!PushLevel()) {
-            return false;
-        }
+        [[maybe_unused]] const bool pushed = PushLevel();
+        assert(pushed);
         SearchLevel& level = SearchLevels[d];
         level.piece = prefix.pieces[d];
         level.orientation = prefix.orientations[d];
@@ -315,20 +315,16 @@ bool CFondixEngine::RunSubtree(const SearchPrefix& prefix) {
         level.candidates[0] = level.candidates[1] = 0;
         const std::uint64_t mask =
             CandidateMasks[level.anchor].masks[level.piece][level.orientation];
-        if ((mask & level.window) != 0) {
-            return false;
-        }
+        assert((mask & level.window) == 0);
         level.occupied = level.window | mask;
         level.node->prev->next = level.node->next;
         level.node->next->prev = level.node->prev;
         ++Depth;
-        if (!NextAnchor(level)) {
-            return false;
-        }
+        [[maybe_unused]] const bool anchored = NextAnchor(level);
+        assert(anchored);
     }
-    if (!PushLevel()) {
-        return false;
-    }
+    [[maybe_unused]] const bool pushed = PushLevel();
+    assert(pushed);
     // Search below the prefix only: backtracking ends at the first free level.
     SearchFloor = prefix.depth;
     const std::int32_t split = SplitDepth;
@@ -343,7 +339,6 @@ bool CFondixEngine::RunSubtree(const SearchPrefix& prefix) {
     }
     Depth = 0;
     std::memcpy(Board, BoardTemplate, BoardSize);
-    return true;
 }
 
 void CFondixEngine::StoreSolution() {

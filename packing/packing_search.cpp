@@ -153,7 +153,16 @@ private:
 
     // --- The loop ---
     using PrefixCallback = std::function<void(const SubtreePrefix&)>;
-    bool Run(int floor, int limit, const SolutionSink* sink, const PrefixCallback* onPrefix);
+    // Searches below the current node down to the floor's end, each complete filling to the
+    // sink: false when the sink wanted no more or a stop came.
+    bool SearchBelow(int floor, const SolutionSink& sink);
+    // Walks the levels above `limit`: each node at that depth, and each complete filling above
+    // it, to onPrefix.
+    void EnumerateAbove(int limit, const PrefixCallback& onPrefix);
+    // The loop both share: onComplete takes each complete filling (false ends the walk),
+    // onLimit each open node at the depth limit.
+    template <typename OnComplete, typename OnLimit>
+    bool Walk(int floor, int limit, const OnComplete& onComplete, const OnLimit& onLimit);
     bool Report(int pieces, const SolutionSink& sink);
     SubtreePrefix PrefixOf(int pieces) const;
     void Unwind(int floor);
@@ -454,8 +463,24 @@ bool WindowedSearch<Words, CountsVary>::EnterRoot() {
 }
 
 template <int Words, bool CountsVary>
-bool WindowedSearch<Words, CountsVary>::Run(int floor, int limit, const SolutionSink* sink,
-                                            const PrefixCallback* onPrefix) {
+bool WindowedSearch<Words, CountsVary>::SearchBelow(int floor, const SolutionSink& sink) {
+    return Walk(
+        floor, INT_MAX, [&](int pieces) { return Report(pieces, sink); }, [](int) {});
+}
+
+template <int Words, bool CountsVary>
+void WindowedSearch<Words, CountsVary>::EnumerateAbove(int limit, const PrefixCallback& onPrefix) {
+    const auto give = [&](int pieces) {
+        onPrefix(PrefixOf(pieces));
+        return true;
+    };
+    Walk(0, limit, give, give);
+}
+
+template <int Words, bool CountsVary>
+template <typename OnComplete, typename OnLimit>
+bool WindowedSearch<Words, CountsVary>::Walk(int floor, int limit, const OnComplete& onComplete,
+                                             const OnLimit& onLimit) {
     for (;;) {
         Level& level = levels_[depth_];
         // The next candidate that fits: every kind in the list, every orientation that lies on
@@ -489,13 +514,9 @@ bool WindowedSearch<Words, CountsVary>::Run(int floor, int limit, const Solution
             Level& next = levels_[depth_ + 1];
             const NodeState state = NextNode(level, *mask, next);
             if (state == NodeState::Complete) {
-                if (CountsComplete()) {
-                    if (onPrefix != nullptr) {
-                        (*onPrefix)(PrefixOf(depth_ + 1));
-                    } else if (!Report(depth_ + 1, *sink)) {
-                        Give(level.kind);
-                        return false;
-                    }
+                if (CountsComplete() && !onComplete(depth_ + 1)) {
+                    Give(level.kind);
+                    return false;
                 }
             } else if (state == NodeState::Open && CountsAllowMore()) {
                 if (depth_ + 1 < limit) {
@@ -503,7 +524,7 @@ bool WindowedSearch<Words, CountsVary>::Run(int floor, int limit, const Solution
                     Collect(depth_);
                     continue;
                 }
-                (*onPrefix)(PrefixOf(depth_ + 1));
+                onLimit(depth_ + 1);
             }
         }
         Give(level.kind);
@@ -638,7 +659,7 @@ void WindowedSearch<Words, CountsVary>::SearchAll(const SolutionSink& sink) {
         if (!EnterRoot()) {
             return CountsComplete() ? Report(0, sink) : true;
         }
-        return Run(0, INT_MAX, &sink, nullptr);
+        return SearchBelow(0, sink);
     };
     if (model_.RestrictedKind() < 0) {
         searchFromRoot();
@@ -672,7 +693,7 @@ void WindowedSearch<Words, CountsVary>::EnumeratePrefixes(int depth,
             onPrefix(PrefixOf(0));
             return;
         }
-        Run(0, std::min(depth, SubtreePrefix::MaxDepth), nullptr, &onPrefix);
+        EnumerateAbove(std::min(depth, SubtreePrefix::MaxDepth), onPrefix);
     };
     if (model_.RestrictedKind() < 0) {
         walkFromRoot();
@@ -740,7 +761,7 @@ bool WindowedSearch<Words, CountsVary>::SearchSubtree(const SubtreePrefix& prefi
             finished = Report(floor, sink);
         }
     } else if (state == NodeState::Open && CountsAllowMore()) {
-        finished = Run(floor, INT_MAX, &sink, nullptr);
+        finished = SearchBelow(floor, sink);
         if (!finished) {
             Unwind(floor);
         }

@@ -3,7 +3,6 @@
 #include "subtree_weights.h"
 
 #include <algorithm>
-#include <cassert>
 #include <climits>
 #include <cstring>
 #include <set>
@@ -64,9 +63,10 @@ bool IsCompleteBoard(const CFondixEngine& engine, const std::uint8_t* board) {
 
 } // namespace
 
-// Enumerates the first levels and records a task for every node at the split depth; afterwards
-// it merges the workers' boards and holds the result.
-class BuiltinJob::Splitter : public CFondixEngine {
+// The run's own engine, beside the workers' ones: it walks the first levels and records a task
+// for every node at the split depth, then judges the workers' boards in search order and holds
+// the run's result.
+class BuiltinJob::RunEngine : public CFondixEngine {
 public:
     std::vector<Task> Tasks;
     static constexpr std::size_t ExpectedTasks = 8192;
@@ -77,22 +77,20 @@ protected:
     }
 };
 
-// An engine searching subtrees with the splitter's tables, keeping every complete board.
+// An engine searching subtrees with the run engine's tables, keeping every complete board.
 class BuiltinJob::Worker : public TaskWorker, public CFondixEngine {
 public:
     // No solution store: the boards go to the merge.
     explicit Worker(const BuiltinJob& job) : CFondixEngine(0), job_(job) {
         PrepareRun(job.puzzle_, job.seed_);
-        ShareTables(*job.splitter_);
+        ShareTables(*job.engine_);
     }
 
     bool Run(std::size_t task, TaskSink& records, TaskCounts& counts) override {
         records_ = &records;
         stopped_ = false;
         TrialCount = 0; // only differences are used; far from the counter's limit
-        // The prefix came from the split of the same puzzle and piece order: it always fits.
-        [[maybe_unused]] const bool fits = RunSubtree(job_.splitter_->Tasks[task].prefix);
-        assert(fits);
+        RunSubtree(job_.engine_->Tasks[task].prefix);
         counts.trials = static_cast<std::uint64_t>(TrialCount);
         // A subtree of a built-in puzzle takes milliseconds: it is searched to its end even when
         // the run wants no more, and is then not used.
@@ -115,26 +113,26 @@ private:
 };
 
 BuiltinJob::BuiltinJob(int puzzle, unsigned seed, std::uint64_t firstN)
-    : splitter_(std::make_unique<Splitter>()), puzzle_(puzzle), seed_(seed), firstN_(firstN) {
-    splitter_->PrepareRun(puzzle, seed);
+    : engine_(std::make_unique<RunEngine>()), puzzle_(puzzle), seed_(seed), firstN_(firstN) {
+    engine_->PrepareRun(puzzle, seed);
 }
 
 BuiltinJob::~BuiltinJob() = default;
 
 void BuiltinJob::Split() {
-    Splitter& merged = *splitter_;
-    merged.BuildTables();
-    tableTrials_ = static_cast<std::uint64_t>(merged.TrialCount);
-    merged.SplitDepth = std::min(SplitDepth, merged.PieceCount - 1);
+    RunEngine& engine = *engine_;
+    engine.BuildTables();
+    tableTrials_ = static_cast<std::uint64_t>(engine.TrialCount);
+    engine.SplitDepth = std::min(SplitDepth, engine.PieceCount - 1);
     // Room for the tasks of every built-in puzzle at once: pages never written cost nothing,
     // while growing the list step by step writes most of it twice.
-    merged.Tasks.reserve(Splitter::ExpectedTasks);
-    merged.RunSearch();
-    splitTrials_ = static_cast<std::uint64_t>(merged.TrialCount);
+    engine.Tasks.reserve(RunEngine::ExpectedTasks);
+    engine.RunSearch();
+    splitTrials_ = static_cast<std::uint64_t>(engine.TrialCount);
 }
 
 std::size_t BuiltinJob::TaskCount() const {
-    return splitter_->Tasks.size();
+    return engine_->Tasks.size();
 }
 
 std::unique_ptr<TaskWorker> BuiltinJob::MakeWorker() {
@@ -142,24 +140,24 @@ std::unique_ptr<TaskWorker> BuiltinJob::MakeWorker() {
 }
 
 bool BuiltinJob::Merge(std::size_t task, const TaskOutcome& outcome) {
-    Splitter& merged = *splitter_;
-    const Task& source = merged.Tasks[task];
+    RunEngine& engine = *engine_;
+    const Task& source = engine.Tasks[task];
     for (std::size_t b = 0; b < outcome.RecordCount(); ++b) {
         std::size_t size = 0;
         const std::uint8_t* board = outcome.Record(b, size);
-        if (size != static_cast<std::size_t>(merged.BoardSize)) {
+        if (size != static_cast<std::size_t>(engine.BoardSize)) {
             continue; // not a board of this puzzle
         }
-        std::memcpy(merged.Board, board, size);
-        merged.AllowedAnchorCursor = source.prefix.anchorCursor;
-        if (!merged.RecordCompleteBoard()) {
+        std::memcpy(engine.Board, board, size);
+        engine.AllowedAnchorCursor = source.prefix.anchorCursor;
+        if (!engine.RecordCompleteBoard()) {
             continue;
         }
         ++solutions_;
         if (firstN_ > 0 && solutions_ >= firstN_) {
             // The count a single thread shows when it stops at this solution.
             trials_ = source.trialsBefore + searchTrials_ + outcome.recordTrials[b];
-            merged.TrialCount = EngineCount(trials_);
+            engine.TrialCount = EngineCount(trials_);
             stoppedEarly_ = true;
             return false;
         }
@@ -184,8 +182,8 @@ std::string BuiltinJob::OutcomeDamage(std::size_t task, const TaskOutcome& outco
         if (!boards.emplace(reinterpret_cast<const char*>(board), size).second) {
             return "board " + std::to_string(b + 1) + " is there twice";
         }
-        if (size != static_cast<std::size_t>(splitter_->BoardSize) ||
-            !IsCompleteBoard(*splitter_, board)) {
+        if (size != static_cast<std::size_t>(engine_->BoardSize) ||
+            !IsCompleteBoard(*engine_, board)) {
             return "board " + std::to_string(b + 1) + " is no solution of this puzzle";
         }
         const std::uint64_t found = outcome.recordTrials[b];
@@ -198,17 +196,17 @@ std::string BuiltinJob::OutcomeDamage(std::size_t task, const TaskOutcome& outco
 }
 
 void BuiltinJob::Finish() {
-    Splitter& merged = *splitter_;
-    std::memcpy(merged.Board, merged.BoardTemplate, merged.BoardSize);
+    RunEngine& engine = *engine_;
+    std::memcpy(engine.Board, engine.BoardTemplate, engine.BoardSize);
     if (!stoppedEarly_) {
         trials_ = splitTrials_ + searchTrials_;
-        merged.TrialCount = EngineCount(trials_);
+        engine.TrialCount = EngineCount(trials_);
     }
 }
 
 std::vector<double> BuiltinJob::TaskWeights() {
     std::vector<SearchPrefix> prefixes;
-    for (const Task& task : splitter_->Tasks) {
+    for (const Task& task : engine_->Tasks) {
         prefixes.push_back(task.prefix);
     }
     const SubtreeWeights weights(prefixes);
@@ -220,7 +218,7 @@ std::vector<double> BuiltinJob::TaskWeights() {
 }
 
 const CFondixEngine& BuiltinJob::Result() const {
-    return *splitter_;
+    return *engine_;
 }
 
 } // namespace fondix::run

@@ -21,7 +21,7 @@ public:
 
     // Builds the tables and walks the first levels.
     void Split();
-    // Sets the run's final counts once every task it needed is merged.
+    // Sets the run's final counts once every task it needed is engine.
     void Finish();
 
     std::size_t TaskCount() const override;
@@ -45,9 +45,9 @@ public:
     static constexpr int SplitDepth = 3;
 
 private:
-    class Splitter;
+    class RunEngine;
     class Worker;
-    std::unique_ptr<Splitter> splitter_;
+    std::unique_ptr<RunEngine> engine_;
     int puzzle_;
     unsigned seed_;
     std::uint64_t firstN_;

@@ -82,14 +82,13 @@ bool OutputTarget::Open(const std::string& path, std::string& error, bool fixedT
         // A device or a FIFO: no file to replace, and renaming over it would destroy it.
         const int fd = S_ISFIFO(info.st_mode) ? OpenFifoForWriting(finalPath_)
                                               : ::open(finalPath_.c_str(), O_WRONLY | O_CLOEXEC);
-        if (fd < 0 || (stream_ = ::fdopen(fd, "w")) == nullptr) {
+        if (fd < 0 || !Adopt(fd)) {
             error = Message(path, errno);
             if (fd >= 0) {
                 ::close(fd);
             }
             return false;
         }
-        ownsStream_ = true;
         return true;
     }
     int fd;
@@ -122,14 +121,26 @@ bool OutputTarget::Open(const std::string& path, std::string& error, bool fixedT
         Abandon();
         return false;
     }
-    stream_ = ::fdopen(fd, "w");
-    if (stream_ == nullptr) {
+    if (!Adopt(fd)) {
         error = Message(path, errno);
         ::close(fd);
         Abandon();
         return false;
     }
+    return true;
+}
+
+bool OutputTarget::Adopt(int fd) {
+    stream_ = ::fdopen(fd, "w");
+    if (stream_ == nullptr) {
+        return false;
+    }
     ownsStream_ = true;
+    // The C library's buffer is a page: a solution of a kilobyte and more would take a system
+    // call every few solutions.
+    constexpr std::size_t BufferSize = std::size_t{1} << 16;
+    buffer_ = std::make_unique_for_overwrite<char[]>(BufferSize);
+    std::setvbuf(stream_, buffer_.get(), _IOFBF, BufferSize);
     return true;
 }
 

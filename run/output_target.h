@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -38,10 +39,15 @@ public:
     const std::string& Name() const { return name_; }
 
 private:
+    // Takes the stream of an opened descriptor, with a buffer large enough that writing many
+    // short solutions makes few system calls.
+    bool Adopt(int fd);
+
     std::string name_;
     std::string finalPath_; // the file that is replaced, symbolic links followed
     std::string tempPath_;  // empty when written directly
     std::FILE* stream_ = nullptr;
+    std::unique_ptr<char[]> buffer_; // the stream's, which it must outlive
     bool ownsStream_ = false;
     int signalSlot_ = -1;
     int writeError_ = 0;

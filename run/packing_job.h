@@ -14,8 +14,8 @@ namespace fondix::run {
 // Which solutions a run of the general engine hands on.
 enum class KeptSolutions {
     None,
-    Representatives, // one of each class
-    All,             // every filling: each class listed out
+    Distinct, // one of each class of turns and mirror images
+    All,      // every filling: each class listed out
 };
 
 struct PackingJobSettings {

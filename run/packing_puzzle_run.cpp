@@ -20,7 +20,7 @@ PackingPuzzleRun::PackingPuzzleRun(const packing::PuzzleSpec& puzzle, std::strin
     // count, also when only the stop needs the records.
     settings.kept = !keepSolutions && firstN == 0 ? KeptSolutions::None
                     : count == CountKind::All     ? KeptSolutions::All
-                                                  : KeptSolutions::Representatives;
+                                                  : KeptSolutions::Distinct;
     settings.emit = keepSolutions;
     settings.firstN = firstN;
     settings.interrupt = interrupt;
@@ -148,7 +148,7 @@ RunIdentity PackingPuzzleRun::Identity() const {
     case KeptSolutions::None:
         identity.kept = "none";
         break;
-    case KeptSolutions::Representatives:
+    case KeptSolutions::Distinct:
         identity.kept = "distinct";
         break;
     case KeptSolutions::All:

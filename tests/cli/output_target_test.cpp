@@ -188,30 +188,55 @@ TEST(Interrupts, LeaveNoTemporaryFileBehind) {
     }
 }
 
-TEST(Interrupts, EndARunWaitingForAFifosReader) {
+// Every command that writes to -o waits for a FIFO's reader; an interrupt meanwhile ends it as
+// it ends a run.
+TEST(Interrupts, EndACommandWaitingForAFifosReader) {
     TestFolder folder;
     const std::string fifo = folder / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    // The checkpoint's lock shows that the run has begun, with its handlers set; the output is
-    // opened after it.
     const std::string checkpoint = folder / "run.checkpoint";
-    SolverProcess process(
-        {"white-7x7", "--seed", "3", "--solutions", "text", "-o", fifo, "--checkpoint", checkpoint},
-        folder.Path());
-    for (int wait = 0; wait < 1000 && !std::filesystem::exists(checkpoint + ".lock"); ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::vector<std::string> shards;
+    for (const char* share : {"1/2", "2/2"}) {
+        shards.push_back(folder / ("shard-" + std::string(1, share[0]) + ".json"));
+        const SolverRun shard = RunSolver({"white-7x7", "--seed", "3", "--shard", share,
+                                           "--solutions", "text", "--result", shards.back()},
+                                          folder.Path());
+        ASSERT_EQ(shard.exitCode, 0) << shard.err;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    process.Signal(SIGTERM);
-    for (int wait = 0; wait < 200 && process.Running(); ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    struct Command {
+        const char* name;
+        std::vector<std::string> args;
+        std::string started; // a file there once the handlers are set; none: a pause instead
+    };
+    const std::vector<Command> commands = {
+        {"solve",
+         {"white-7x7", "--seed", "3", "--solutions", "text", "-o", fifo, "--checkpoint",
+          checkpoint},
+         checkpoint + ".lock"},
+        {"merge", {"merge", shards[0], shards[1], "--solutions", "text", "-o", fifo}, ""},
+        {"export", {"--export-builtin", "white-7x7", "-o", fifo}, ""},
+    };
+    for (const Command& command : commands) {
+        SCOPED_TRACE(command.name);
+        SolverProcess process(command.args, folder.Path());
+        for (int wait = 0;
+             wait < 1000 && !command.started.empty() && !std::filesystem::exists(command.started);
+             ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(command.started.empty() ? 300 : 100));
+        process.Signal(SIGTERM);
+        for (int wait = 0; wait < 200 && process.Running(); ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        // Still waiting (the signal was lost): a reader lets the command go on, so that the
+        // test ends.
+        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        const SolverRun run = process.Wait();
+        ::close(reader);
+        EXPECT_EQ(run.exitCode, 128 + SIGTERM) << run.err;
+        EXPECT_NE(run.err.find("interrupted"), std::string::npos) << run.err;
     }
-    // Still waiting (the signal was lost): a reader lets the run go on, so that the test ends.
-    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    const SolverRun run = process.Wait();
-    ::close(reader);
-    EXPECT_EQ(run.exitCode, 128 + SIGTERM) << run.err;
-    EXPECT_NE(run.err.find("interrupted"), std::string::npos) << run.err;
 }
 
 TEST(Interrupts, EndARunBlockedWritingToAPipe) {

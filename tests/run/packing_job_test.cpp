@@ -1,5 +1,6 @@
 // The general engine's split run: threads, progress and the deal of its tasks to shards.
 
+#include "collecting_job.h"
 #include "packing_job.h"
 #include "puzzle_reader.h"
 #include "shard_plan.h"
@@ -33,29 +34,16 @@ Ran RunJob(const packing::PackingModel& model, int jobs, KeptSolutions kept, boo
     PackingJobSettings settings;
     settings.kept = kept;
     settings.emit = kept != KeptSolutions::None;
-    PackingJob job(model, settings,
-                   [&](const packing::Filling& filling) { ran.fillings.push_back(filling); });
-    job.Split();
+    testing::CollectingJob collecting(model, settings);
     RunSettings run;
     run.jobs = jobs;
     if (progress) {
         run.progress = [&](double fraction, std::uint64_t) { ran.fractions.push_back(fraction); };
     }
-    RunSubtrees(job, run);
-    ran.counts = job.Counts();
+    RunSubtrees(collecting.job, run);
+    ran.counts = collecting.job.Counts();
+    ran.fillings = std::move(collecting.fillings);
     return ran;
-}
-
-bool SameFillings(const std::vector<packing::Filling>& a, const std::vector<packing::Filling>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const packing::Filling& x, const packing::Filling& y) {
-                          return std::equal(
-                              x.begin(), x.end(), y.begin(), y.end(),
-                              [](const packing::PlacedPiece& p, const packing::PlacedPiece& q) {
-                                  return p.kind == q.kind && p.orientation == q.orientation &&
-                                         p.anchor == q.anchor;
-                              });
-                      });
 }
 
 TEST(PackingJob, EveryNumberOfThreadsGivesTheWholeSearchInItsOrder) {
@@ -71,11 +59,11 @@ TEST(PackingJob, EveryNumberOfThreadsGivesTheWholeSearchInItsOrder) {
             return true;
         });
         for (int jobs : {1, 2, 3}) {
-            const Ran ran = RunJob(model, jobs, KeptSolutions::Representatives, false);
+            const Ran ran = RunJob(model, jobs, KeptSolutions::Distinct, false);
             EXPECT_EQ(ran.counts.trials, whole->Counts().trials) << jobs;
             EXPECT_EQ(ran.counts.all, whole->Counts().all);
             EXPECT_EQ(ran.counts.distinct, whole->Counts().distinct);
-            EXPECT_TRUE(SameFillings(ran.fillings, expected)) << jobs;
+            EXPECT_TRUE(testing::SameFillings(ran.fillings, expected)) << jobs;
         }
     }
 }

@@ -1,6 +1,7 @@
 // How solution records flow from the workers to the merge: streamed through with bounded
 // memory, in the same order for any number of threads, and stopped at once at the first N.
 
+#include "collecting_job.h"
 #include "packing_job.h"
 #include "puzzle_reader.h"
 
@@ -52,7 +53,10 @@ private:
         Sink(CountedJob& job, TaskSink& inner) : job_(job), inner_(inner) {}
         bool AddRecord(const std::uint8_t* bytes, std::size_t size,
                        std::uint64_t trialsSoFar) override {
-            const std::uint64_t held = ++job_.produced_ - job_.merged_.load();
+            // Merged first: records merged were all produced before, so that the difference
+            // never goes below zero, however the threads interleave.
+            const std::uint64_t merged = job_.merged_.load();
+            const std::uint64_t held = ++job_.produced_ - merged;
             std::uint64_t most = job_.mostHeld_.load();
             while (held > most && !job_.mostHeld_.compare_exchange_weak(most, held)) {
             }
@@ -92,23 +96,18 @@ struct Ran {
 };
 
 Ran RunCounted(const packing::PackingModel& model, int jobs, std::uint64_t firstN) {
-    Ran ran;
     PackingJobSettings settings;
     settings.kept = KeptSolutions::All;
     settings.emit = true;
     settings.firstN = firstN;
-    PackingJob job(model, settings,
-                   [&](const packing::Filling& filling) { ran.fillings.push_back(filling); });
-    job.Split();
-    CountedJob counted(job);
+    testing::CollectingJob collecting(model, settings);
+    CountedJob counted(collecting.job);
     RunSettings run;
     run.jobs = jobs;
     run.mergePromptly = firstN > 0;
     RunSubtrees(counted, run);
-    ran.counts = job.Counts();
-    ran.produced = counted.Produced();
-    ran.mostHeld = counted.MostHeld();
-    return ran;
+    return {std::move(collecting.fillings), collecting.job.Counts(), counted.Produced(),
+            counted.MostHeld()};
 }
 
 std::vector<packing::Filling> FirstFillings(const packing::PackingModel& model, std::size_t n) {
@@ -120,18 +119,6 @@ std::vector<packing::Filling> FirstFillings(const packing::PackingModel& model, 
     return fillings;
 }
 
-bool SameFillings(const std::vector<packing::Filling>& a, const std::vector<packing::Filling>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const packing::Filling& x, const packing::Filling& y) {
-                          return std::equal(
-                              x.begin(), x.end(), y.begin(), y.end(),
-                              [](const packing::PlacedPiece& p, const packing::PlacedPiece& q) {
-                                  return p.kind == q.kind && p.orientation == q.orientation &&
-                                         p.anchor == q.anchor;
-                              });
-                      });
-}
-
 // 167,089 tilings: a run that held every task's records until its turn would hold most of them
 // at once.
 TEST(RecordFlow, ManySolutionsPassThroughWithoutPilingUp) {
@@ -141,7 +128,7 @@ TEST(RecordFlow, ManySolutionsPassThroughWithoutPilingUp) {
         SCOPED_TRACE(jobs);
         const Ran ran = RunCounted(model, jobs, 0);
         EXPECT_EQ(ran.counts.all, expected.size());
-        EXPECT_TRUE(SameFillings(ran.fillings, expected));
+        EXPECT_TRUE(testing::SameFillings(ran.fillings, expected));
         EXPECT_LT(ran.mostHeld, expected.size() / 4);
     }
 }
@@ -155,7 +142,7 @@ TEST(RecordFlow, TheFirstSolutionsEndTheRunAtOnce) {
         for (int jobs : {1, 2, 4}) {
             SCOPED_TRACE(std::to_string(firstN) + " of " + std::to_string(jobs));
             const Ran ran = RunCounted(model, jobs, firstN);
-            EXPECT_TRUE(SameFillings(ran.fillings, expected));
+            EXPECT_TRUE(testing::SameFillings(ran.fillings, expected));
             EXPECT_TRUE(ran.counts.all == firstN);
             EXPECT_LE(ran.produced, firstN + 8 * static_cast<std::uint64_t>(jobs));
         }

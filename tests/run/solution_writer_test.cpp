@@ -1,8 +1,8 @@
 // Solutions written as they come: text, JSON lines and the SVG sheet laid out at the end.
 
 #include "builtin_picture.h"
+#include "builtin_runs.h"
 #include "output_target.h"
-#include "parallel_solver.h"
 #include "solution_writer.h"
 
 #include <gtest/gtest.h>
@@ -29,9 +29,8 @@ protected:
 
     // The first `count` solutions of the 7 x 7 puzzle written in a format, as the file holds them.
     std::string Write(SolutionFormat format, int count) {
-        CParallelSolver solver(7, 2);
-        solver.Solve(2, 0);
-        const CFondixEngine& result = solver.Result();
+        const auto run = testing::RunBuiltin(7, 2, 2);
+        const CFondixEngine& result = run->Result();
         OutputTarget target;
         std::string error;
         const std::string path = (dir / "out").string();

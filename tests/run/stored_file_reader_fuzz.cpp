@@ -4,9 +4,13 @@
 #include "puzzle_loading.h"
 #include "shard_result_file.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <unistd.h>
 
 namespace fondix::run::testing {
 
@@ -96,6 +100,24 @@ std::string ShardAnswerProblem(const StoredFileSeeds& seeds, const std::string& 
         seeds.run->Job().OutcomeDamage(task, outcome);
     }
     return {};
+}
+
+int FuzzStoredFileReader(const char* kind, AnswerProblem problem, const std::uint8_t* data,
+                         std::size_t size) {
+    static const std::string folder = [kind] {
+        const auto path = std::filesystem::temp_directory_path() /
+                          ("fondix-" + std::string(kind) + "-fuzzer-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        return path.string();
+    }();
+    static const StoredFileSeeds seeds = MakeStoredFileSeeds(folder);
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const std::string found = problem(seeds, text, folder + "/input");
+    if (!found.empty()) {
+        std::fprintf(stderr, "unsound answer: %s\n", found.c_str());
+        std::abort();
+    }
+    return 0;
 }
 
 } // namespace fondix::run::testing

@@ -5,6 +5,8 @@
 
 #include "puzzle_run.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -26,5 +28,13 @@ std::string CheckpointAnswerProblem(const StoredFileSeeds& seeds, const std::str
                                     const std::string& path);
 std::string ShardAnswerProblem(const StoredFileSeeds& seeds, const std::string& text,
                                const std::string& path);
+
+using AnswerProblem = std::string (*)(const StoredFileSeeds&, const std::string&,
+                                      const std::string&);
+// A libFuzzer entry's whole step: the input read as a stored file by `problem`'s reader, in a
+// temporary folder of the process named after `kind`, with the seeds made there on the first
+// call. An unsound answer aborts, which is how libFuzzer learns of a fault.
+int FuzzStoredFileReader(const char* kind, AnswerProblem problem, const std::uint8_t* data,
+                         std::size_t size);
 
 } // namespace fondix::run::testing

@@ -1,5 +1,5 @@
+#include "builtin_runs.h"
 #include "engine_fixture.h"
-#include "parallel_solver.h"
 #include "subtree_weights.h"
 
 #include <gtest/gtest.h>
@@ -30,12 +30,10 @@ TEST_P(EveryPuzzle, AnyNumberOfThreadsGivesTheSingleThreadedRun) {
     auto single = fondix::testing::MakeEngine(mode, 21);
     ASSERT_TRUE(single->RunSearch());
     for (int jobs : {1, 2, 3, 7}) {
-        CParallelSolver parallel(mode, 21);
-        parallel.Solve(jobs, 0);
+        const auto parallel = testing::RunBuiltin(mode, 21, jobs);
         SCOPED_TRACE("jobs " + std::to_string(jobs));
-        ExpectSameRun(parallel.Result(), *single);
-        EXPECT_EQ(parallel.Stats().tableTrials,
-                  static_cast<std::uint64_t>(single->TableTrialCount));
+        ExpectSameRun(parallel->Result(), *single);
+        EXPECT_EQ(parallel->TableTrials(), static_cast<std::uint64_t>(single->TableTrialCount));
     }
 }
 
@@ -48,19 +46,17 @@ TEST(FirstSolutions, StopWhereASingleThreadStops) {
             single->StopAtEachSolution = 1;
             while (single->SolutionCount < first && !single->RunSearch()) {
             }
-            CParallelSolver parallel(mode, 8);
-            parallel.Solve(3, first);
+            const auto parallel = testing::RunBuiltin(mode, 8, 3, first);
             SCOPED_TRACE("mode " + std::to_string(mode) + " first " + std::to_string(first));
-            EXPECT_EQ(parallel.Result().SolutionCount, first);
-            ExpectSameRun(parallel.Result(), *single);
+            EXPECT_EQ(parallel->Result().SolutionCount, first);
+            ExpectSameRun(parallel->Result(), *single);
         }
     }
 }
 
 TEST(Progress, RisesToExactlyOneAndNeverFalls) {
-    CParallelSolver parallel(0, 4);
     std::vector<double> seen;
-    parallel.Solve(2, 0, [&](double fraction, long long) { seen.push_back(fraction); });
+    testing::RunBuiltin(0, 4, 2, 0, [&](double fraction, long long) { seen.push_back(fraction); });
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), 1.0);
     for (std::size_t i = 1; i < seen.size(); ++i) {
