@@ -17,6 +17,7 @@ public:
                      bool keepSolutions, std::uint64_t firstN, const std::atomic<bool>* interrupt);
 
     void Split(int shards) override;
+    void AllowWholeRun() override { job_->SetWholeIfSmall(true); }
     SubtreeJob& Job() override { return *job_; }
     std::vector<double> TaskEstimates() override { return job_->TaskEstimates(); }
     std::uint64_t BaseTrials() const override { return job_->SplitTrials(); }
