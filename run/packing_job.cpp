@@ -60,7 +60,7 @@ bool AppendRecord(TaskSink& sink, std::vector<std::uint8_t>& bytes,
 // False when the bytes are no record of this model's pieces (a damaged or foreign file).
 bool PackingJob::ReadRecord(const std::uint8_t* bytes, std::size_t size, RecordHead& head,
                             packing::Filling& filling) const {
-    if (size < HeadBytes || (size - HeadBytes) % PieceBytes != 0) {
+    if (onBoard_.empty() || size < HeadBytes || (size - HeadBytes) % PieceBytes != 0) {
         return false;
     }
     const std::uint8_t* at = bytes;
@@ -222,7 +222,11 @@ private:
 PackingJob::PackingJob(const packing::PackingModel& model, const PackingJobSettings& settings,
                        FillingSink sink)
     : model_(model), settings_(settings), sink_(std::move(sink)) {
-    // Which placements lie on the board, looked up for every record merged.
+    // Which placements lie on the board, looked up for every record merged; a run that keeps no
+    // solutions has no records, and a small one should not pay for the table.
+    if (settings.kept == KeptSolutions::None) {
+        return;
+    }
     const int kinds = model.KindCount();
     onBoard_.assign(static_cast<std::size_t>(model.CellCount()) * kinds, 0);
     for (int anchor = 0; anchor < model.CellCount(); ++anchor) {

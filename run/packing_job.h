@@ -108,7 +108,8 @@ private:
     bool damaged_ = false;
     bool whole_ = false;      // the tasks are the restricted piece's positions, searched here
     packing::Filling merged_; // the filling being merged, reused
-    // By anchor and kind: the orientations that lie on the board there, as bits.
+    // By anchor and kind: the orientations that lie on the board there, as bits; empty when the
+    // run keeps no solutions.
     std::vector<std::uint8_t> onBoard_;
 };
 
