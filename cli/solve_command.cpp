@@ -152,6 +152,9 @@ bool SolveCommand::TakeFiles() {
 
 // The first levels, the run's identity and its settings; a shard's tasks dealt.
 void SolveCommand::Split() {
+    if (!sharded_ && !checkpointed_) {
+        run_->AllowWholeRun();
+    }
     run_->Split(options_.shards);
     identity_ = run_->Identity();
     identity_.shards = std::max(1, options_.shards);

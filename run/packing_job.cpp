@@ -60,7 +60,7 @@ bool AppendRecord(TaskSink& sink, std::vector<std::uint8_t>& bytes,
 // False when the bytes are no record of this model's pieces (a damaged or foreign file).
 bool PackingJob::ReadRecord(const std::uint8_t* bytes, std::size_t size, RecordHead& head,
                             packing::Filling& filling) const {
-    if (size < HeadBytes || (size - HeadBytes) % PieceBytes != 0) {
+    if (onBoard_.empty() || size < HeadBytes || (size - HeadBytes) % PieceBytes != 0) {
         return false;
     }
     const std::uint8_t* at = bytes;
@@ -222,7 +222,11 @@ private:
 PackingJob::PackingJob(const packing::PackingModel& model, const PackingJobSettings& settings,
                        FillingSink sink)
     : model_(model), settings_(settings), sink_(std::move(sink)) {
-    // Which placements lie on the board, looked up for every record merged.
+    // Which placements lie on the board, looked up for every record merged; a run that keeps no
+    // solutions has no records, and a small one should not pay for the table.
+    if (settings.kept == KeptSolutions::None) {
+        return;
+    }
     const int kinds = model.KindCount();
     onBoard_.assign(static_cast<std::size_t>(model.CellCount()) * kinds, 0);
     for (int anchor = 0; anchor < model.CellCount(); ++anchor) {
@@ -239,16 +243,20 @@ PackingJob::PackingJob(const packing::PackingModel& model, const PackingJobSetti
 }
 
 void PackingJob::Split() {
+    auto splitter = packing::PackingSearch::Create(model_);
+    whole_ = false;
+    if (settings_.wholeIfSmall && SplitWholeIfSmall(*splitter)) {
+        return;
+    }
     // Deeper until there are enough tasks; a level that adds none means the tree ends there.
     // A run long enough to deserve it goes on to the finer target: only many small subtrees
     // even out the rough estimates that shards are dealt by.
     std::size_t previous = 0;
     for (int depth = 1; depth <= packing::SubtreePrefix::MaxDepth; ++depth) {
-        auto splitter = packing::PackingSearch::Create(model_);
-        std::vector<packing::SubtreePrefix> prefixes;
+        splitter->ResetCounts();
+        prefixes_.clear();
         splitter->EnumeratePrefixes(
-            depth, [&](const packing::SubtreePrefix& p) { prefixes.push_back(p); });
-        prefixes_ = std::move(prefixes);
+            depth, [&](const packing::SubtreePrefix& p) { prefixes_.push_back(p); });
         estimates_.clear(); // they were the level above's
         splitDepth_ = depth;
         splitTrials_ = splitter->Counts().trials;
@@ -263,6 +271,32 @@ void PackingJob::Split() {
         }
         previous = prefixes_.size();
     }
+}
+
+// Estimates the whole search from the restricted piece's positions; when it is small, those
+// positions are the tasks and the run searches them whole. The descents stop as soon as the
+// estimate is past the limit, so that a large run spends little on them.
+bool PackingJob::SplitWholeIfSmall(packing::PackingSearch& splitter) {
+    std::vector<packing::SubtreePrefix> roots;
+    splitter.EnumeratePrefixes(0, [&](const packing::SubtreePrefix& p) { roots.push_back(p); });
+    const std::uint64_t rootTrials = splitter.Counts().trials;
+    const int probes =
+        std::max(8, SmallRunProbes / static_cast<int>(std::max<std::size_t>(1, roots.size())));
+    double estimate = static_cast<double>(rootTrials);
+    for (std::size_t i = 0; i < roots.size() && estimate < SmallRunTrials; ++i) {
+        estimate += 1.0 + splitter.EstimateSubtree(roots[i], probes, Mix(settings_.seed, i));
+    }
+    if (estimate >= SmallRunTrials) {
+        return false;
+    }
+    prefixes_ = std::move(roots);
+    estimates_.clear();
+    splitDepth_ = 0;
+    splitTrials_ = rootTrials;
+    counts_ = {};
+    counts_.trials = splitTrials_;
+    whole_ = true;
+    return true;
 }
 
 // The estimates made here are kept for the deal to shards, if the split ends at this level.

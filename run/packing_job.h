@@ -27,6 +27,9 @@ struct PackingJobSettings {
     const std::atomic<bool>* interrupt = nullptr;
     std::uint64_t seed = 1; // for the estimator's random descents
     int probes = 32;        // descents per task for the work estimate
+    // Whether a search estimated at fewer than SmallRunTrials runs whole, on the calling
+    // thread: a run that needs many tasks (shards, checkpoints) keeps them instead.
+    bool wholeIfSmall = false;
 };
 
 // Receives the kept solutions in search order.
@@ -45,6 +48,7 @@ public:
         settings_.targetTasks = target;
         settings_.fineTargetTasks = fineTarget;
     }
+    void SetWholeIfSmall(bool whole) { settings_.wholeIfSmall = whole; }
     KeptSolutions Kept() const { return settings_.kept; }
 
     std::size_t TaskCount() const override { return prefixes_.size(); }
@@ -53,6 +57,7 @@ public:
     std::string OutcomeDamage(std::size_t task, const TaskOutcome& outcome) const override;
     std::vector<double> TaskWeights() override;
     bool WeightsAreTrials() const override { return true; }
+    bool SearchesOnCallingThread() const override { return whole_; }
 
     // The estimated trials of each task (the weights before they are scaled).
     const std::vector<double>& TaskEstimates();
@@ -70,6 +75,11 @@ public:
 
     // Estimated trials above which a run is split to its fine target.
     static constexpr double LongRunTrials = 1e9;
+    // Estimated trials below which a run may go whole: a few milliseconds of search, about what
+    // splitting it and starting threads would cost.
+    static constexpr double SmallRunTrials = 30000;
+    // Random descents for that estimate, shared among the restricted piece's positions.
+    static constexpr int SmallRunProbes = 256;
 
 private:
     class Worker;
@@ -79,6 +89,7 @@ private:
         std::uint64_t distinct = 0;
     };
     bool LongerThan(double trials);
+    bool SplitWholeIfSmall(packing::PackingSearch& splitter);
     bool ReadRecord(const std::uint8_t* bytes, std::size_t size, RecordHead& head,
                     packing::Filling& filling) const;
     std::string RecordDamage(const TaskOutcome& outcome, std::size_t k, RecordHead& previous,
@@ -95,8 +106,10 @@ private:
     std::uint64_t kept_ = 0;
     bool reachedFirstN_ = false;
     bool damaged_ = false;
+    bool whole_ = false;      // the tasks are the restricted piece's positions, searched here
     packing::Filling merged_; // the filling being merged, reused
-    // By anchor and kind: the orientations that lie on the board there, as bits.
+    // By anchor and kind: the orientations that lie on the board there, as bits; empty when the
+    // run keeps no solutions.
     std::vector<std::uint8_t> onBoard_;
 };
 

@@ -22,6 +22,7 @@ public:
                      const std::atomic<bool>* interrupt);
 
     void Split(int shards) override;
+    void AllowWholeRun() override { job_->SetWholeIfSmall(true); }
     SubtreeJob& Job() override { return *job_; }
     std::vector<double> TaskEstimates() override { return job_->TaskEstimates(); }
     std::uint64_t BaseTrials() const override {

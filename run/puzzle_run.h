@@ -20,6 +20,9 @@ public:
     // Walks the first levels into tasks, finer for a run dealt to many shards where the engine
     // can choose.
     virtual void Split(int shards) = 0;
+    // Before Split: a run that needs no tasks of its own (no shards, no checkpoint) may search a
+    // small puzzle whole, on the calling thread, where the engine can tell that it is small.
+    virtual void AllowWholeRun() {}
     virtual SubtreeJob& Job() = 0;
     // Each task's estimated work, the same in every process of the run: shards are dealt by it.
     virtual std::vector<double> TaskEstimates() = 0;

@@ -1,5 +1,7 @@
 #include "subtree_run.h"
 
+#include "calling_thread_run.h"
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -472,6 +474,9 @@ void SubtreeRun::ReportProgress() {
 } // namespace
 
 RunSummary RunSubtrees(SubtreeJob& job, const RunSettings& settings) {
+    if (job.SearchesOnCallingThread()) {
+        return RunOnCallingThread(job, settings);
+    }
     return SubtreeRun(job, settings).Run();
 }
 

@@ -87,6 +87,9 @@ public:
     // Whether the weights are estimated trials: a running task's trials then count towards the
     // progress too.
     virtual bool WeightsAreTrials() const { return false; }
+    // Whether the whole search is so small that threads would cost more than they save: the
+    // tasks are then searched on the calling thread.
+    virtual bool SearchesOnCallingThread() const { return false; }
 };
 
 // Called now and then on the calling thread: the estimated fraction of the work done (0 to 1,
@@ -129,7 +132,8 @@ struct RunSummary {
     bool knownFailed = false; // a known outcome could not be loaded
 };
 
-// Searches the tasks on settings.jobs threads and merges them in order while they run.
+// Searches the tasks on settings.jobs threads and merges them in order while they run; a job
+// that searches on the calling thread is run there instead.
 RunSummary RunSubtrees(SubtreeJob& job, const RunSettings& settings);
 
 } // namespace fondix::run

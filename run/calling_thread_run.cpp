@@ -1,0 +1,116 @@
+#include "calling_thread_run.h"
+
+#include "elapsed_time.h"
+
+#include <numeric>
+
+namespace fondix::run {
+
+namespace {
+
+// Hands each record to the merge as it is found, or holds the task's records until it ends
+// when the whole outcome is wanted (a checkpoint records it).
+class MergingSink : public TaskSink {
+public:
+    MergingSink(SubtreeJob& job, std::size_t task, bool hold)
+        : job_(job), task_(task), hold_(hold) {}
+
+    bool AddRecord(const std::uint8_t* bytes, std::size_t size,
+                   std::uint64_t trialsSoFar) override {
+        part_.AddRecord(bytes, size, trialsSoFar);
+        if (hold_) {
+            return true;
+        }
+        stopped_ = !job_.Merge(task_, part_);
+        part_.records.clear();
+        part_.recordEnds.clear();
+        part_.recordTrials.clear();
+        return !stopped_;
+    }
+
+    // The task's last part: the records not yet merged, and its counts.
+    TaskOutcome& Rest() { return part_; }
+    bool Stopped() const { return stopped_; }
+
+private:
+    SubtreeJob& job_;
+    std::size_t task_;
+    bool hold_;
+    bool stopped_ = false;
+    TaskOutcome part_;
+};
+
+} // namespace
+
+RunSummary RunOnCallingThread(SubtreeJob& job, const RunSettings& settings) {
+    std::vector<std::size_t> tasks;
+    if (settings.tasks) {
+        tasks = *settings.tasks;
+    } else {
+        tasks.resize(job.TaskCount());
+        std::iota(tasks.begin(), tasks.end(), std::size_t{0});
+    }
+    RunSummary summary;
+    std::unique_ptr<TaskWorker> worker;
+    std::uint64_t trials = 0;
+    auto lastTick = Clock::now();
+    for (const std::size_t task : tasks) {
+        if (settings.interrupt != nullptr && settings.interrupt->load()) {
+            summary.interrupted = true;
+            break;
+        }
+        std::uint64_t knownTrials = 0;
+        if (settings.isKnown && settings.isKnown(task, knownTrials)) {
+            TaskOutcome outcome;
+            if (!settings.loadKnown(task, outcome)) {
+                summary.knownFailed = true;
+                break;
+            }
+            trials += outcome.trials;
+            if (!job.Merge(task, outcome)) {
+                summary.stoppedEarly = true;
+                break;
+            }
+            ++summary.merged;
+            continue;
+        }
+        if (!worker) {
+            worker = job.MakeWorker();
+            if (settings.interrupt != nullptr) {
+                worker->WatchStop(*settings.interrupt);
+            }
+        }
+        MergingSink sink(job, task, static_cast<bool>(settings.onFinished));
+        TaskCounts counts;
+        const bool finished = worker->Run(task, sink, counts);
+        if (sink.Stopped()) {
+            summary.stoppedEarly = true;
+            break;
+        }
+        if (!finished) {
+            summary.interrupted = true;
+            break;
+        }
+        TaskOutcome& last = sink.Rest();
+        static_cast<TaskCounts&>(last) = counts;
+        trials += counts.trials;
+        if (settings.onFinished) {
+            settings.onFinished(task, last);
+        }
+        if (!job.Merge(task, last)) {
+            summary.stoppedEarly = true;
+            break;
+        }
+        ++summary.merged;
+        if (settings.onTick && SecondsSince(lastTick) >= settings.tickSeconds) {
+            settings.onTick();
+            lastTick = Clock::now();
+        }
+    }
+    if (settings.progress && !summary.interrupted && !summary.knownFailed) {
+        settings.progress(1.0, settings.baseTrials + trials);
+    }
+    return summary;
+}
+
+} // namespace fondix::run
