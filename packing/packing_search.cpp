@@ -58,9 +58,6 @@ bool WideCollectAvailable() {
     int count = 0;
     for (int k = next[head]; k != head; k = next[k]) {
         const std::uint32_t lies = lying[k];
-        if (lies == 0) {
-            continue;
-        }
         const auto* kindMasks = reinterpret_cast<const __m256i*>(masks + k * MaxOrientations);
         const __m256i low =
             _mm256_cmpeq_epi64(_mm256_and_si256(_mm256_loadu_si256(kindMasks), free), zero);
@@ -69,9 +66,10 @@ bool WideCollectAvailable() {
         const auto fits = static_cast<std::uint32_t>(_mm256_movemask_pd(_mm256_castsi256_pd(low))) |
                           static_cast<std::uint32_t>(_mm256_movemask_pd(_mm256_castsi256_pd(high)))
                               << 4;
-        if ((fits & lies) != 0) {
-            out[count++] = static_cast<std::uint32_t>(k) << 8 | (fits & lies);
-        }
+        // Written always and kept only when some orientation fits: which kinds fit is hard to
+        // predict, a branch would often guess wrong.
+        out[count] = static_cast<std::uint32_t>(k) << 8 | (fits & lies);
+        count += (fits & lies) != 0;
     }
     return count;
 }
