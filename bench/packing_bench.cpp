@@ -56,5 +56,11 @@ BENCHMARK_CAPTURE(PackingSolveExample, one_sided, std::string("one-sided-pentomi
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PackingSolveExample, tetrominoes, std::string("tetrominoes-4x6.fdx"))
     ->Unit(benchmark::kMillisecond);
+// A piece left over: every kind may be used once or not at all.
+BENCHMARK_CAPTURE(PackingSolveExample, left_over, std::string("eleven-pentominoes-5x11.fdx"))
+    ->Unit(benchmark::kMillisecond);
+// Holes inside the board: a short search, where setting up the model weighs more.
+BENCHMARK_CAPTURE(PackingSolveExample, four_holes, std::string("pentominoes-8x8-four-holes.fdx"))
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

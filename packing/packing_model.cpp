@@ -1,6 +1,7 @@
 #include "packing_model.h"
 
 #include "puzzle_check.h"
+#include "window.h"
 
 #include <algorithm>
 #include <array>
@@ -164,12 +165,23 @@ void PackingModel::BuildKinds() {
     fillableAreas_ = CoverableAreas(puzzle_.pieces, LeastCopies::Waived);
     std::vector<int> marks(static_cast<std::size_t>(CellCount()), 0);
     int stamp = 0;
+    std::vector<int> cells;
+    const BoardBits board = CellCount() <= 64 ? SmallBoardBits() : BoardBits{};
     for (int anchor = 0; anchor < CellCount(); ++anchor) {
         for (int k = 0; k < kindCount; ++k) {
             std::uint32_t& bits = fitting_[static_cast<std::size_t>(anchor) * kindCount + k];
             for (int o = 0; o < MaxOrientations; ++o) {
-                if ((bits >> o & 1) != 0 &&
-                    EnclosesUnfillableRegion(PlacementCells(k, o, anchor), marks, stamp)) {
+                if ((bits >> o & 1) == 0) {
+                    continue;
+                }
+                cells.clear();
+                for (const int offset : kinds_[k].orientations[o].offsets) {
+                    cells.push_back(anchor + offset);
+                }
+                const bool encloses = CellCount() <= 64
+                                          ? EnclosesUnfillableRegionSmall(cells, board)
+                                          : EnclosesUnfillableRegion(cells, marks, stamp);
+                if (encloses) {
                     bits &= ~(1u << o);
                 }
             }
@@ -260,6 +272,49 @@ void PackingModel::FindSymmetries() {
         }
         group_.push_back(std::move(symmetry));
     }
+}
+
+PackingModel::BoardBits PackingModel::SmallBoardBits() const {
+    assert(CellCount() <= 64);
+    BoardBits bits;
+    for (int cell = 0; cell < CellCount(); ++cell) {
+        const std::uint64_t bit = std::uint64_t{1} << cell;
+        bits.fill |= IsFill(cell) ? bit : 0;
+        bits.notTop |= cell % rows_ != 0 ? bit : 0;
+        bits.notBottom |= cell % rows_ != rows_ - 1 ? bit : 0;
+    }
+    return bits;
+}
+
+bool PackingModel::EnclosesUnfillableRegionSmall(const std::vector<int>& cells,
+                                                 const BoardBits& board) const {
+    // Every region of such a board is within the limit.
+    static_assert(SmallRegionLimit >= 64);
+    const auto grow = [&](std::uint64_t region) {
+        return region | (region & board.notBottom) << 1 | (region & board.notTop) >> 1 |
+               region << rows_ | region >> rows_;
+    };
+    std::uint64_t piece = 0;
+    for (const int cell : cells) {
+        piece |= std::uint64_t{1} << cell;
+    }
+    const std::uint64_t free = board.fill & ~piece;
+    std::uint64_t touching = grow(piece) & free; // the cells the regions grow from
+    while (touching != 0) {
+        std::uint64_t region = touching & (~touching + 1); // its lowest cell
+        for (;;) {
+            const std::uint64_t grown = grow(region) & free;
+            if (grown == region) {
+                break;
+            }
+            region = grown;
+        }
+        if (!fillableAreas_[CountBits(region)]) {
+            return true;
+        }
+        touching &= ~region;
+    }
+    return false;
 }
 
 bool PackingModel::EnclosesUnfillableRegion(const std::vector<int>& cells, std::vector<int>& marks,

@@ -111,6 +111,15 @@ private:
     bool LeavesFillableRegions(const std::vector<int>& cells, int kindPlaced) const;
     bool EnclosesUnfillableRegion(const std::vector<int>& cells, std::vector<int>& marks,
                                   int& stamp) const;
+    // The same on a board of at most 64 cells, on the bits of a word: the cells to fill and
+    // those with a neighbour above and below.
+    struct BoardBits {
+        std::uint64_t fill = 0;
+        std::uint64_t notTop = 0;
+        std::uint64_t notBottom = 0;
+    };
+    BoardBits SmallBoardBits() const;
+    bool EnclosesUnfillableRegionSmall(const std::vector<int>& cells, const BoardBits& board) const;
     std::vector<RestrictedPlacement> ClassRepresentatives(int kind) const;
 
     PuzzleSpec puzzle_;

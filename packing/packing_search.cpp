@@ -58,9 +58,6 @@ bool WideCollectAvailable() {
     int count = 0;
     for (int k = next[head]; k != head; k = next[k]) {
         const std::uint32_t lies = lying[k];
-        if (lies == 0) {
-            continue;
-        }
         const auto* kindMasks = reinterpret_cast<const __m256i*>(masks + k * MaxOrientations);
         const __m256i low =
             _mm256_cmpeq_epi64(_mm256_and_si256(_mm256_loadu_si256(kindMasks), free), zero);
@@ -69,9 +66,10 @@ bool WideCollectAvailable() {
         const auto fits = static_cast<std::uint32_t>(_mm256_movemask_pd(_mm256_castsi256_pd(low))) |
                           static_cast<std::uint32_t>(_mm256_movemask_pd(_mm256_castsi256_pd(high)))
                               << 4;
-        if ((fits & lies) != 0) {
-            out[count++] = static_cast<std::uint32_t>(k) << 8 | (fits & lies);
-        }
+        // Written always and kept only when some orientation fits: which kinds fit is hard to
+        // predict, a branch would often guess wrong.
+        out[count] = static_cast<std::uint32_t>(k) << 8 | (fits & lies);
+        count += (fits & lies) != 0;
     }
     return count;
 }
@@ -85,7 +83,7 @@ int CollectWide(const std::uint64_t*, const std::uint8_t*, std::uint64_t, const 
 }
 #endif
 
-template <int Words, bool CountsVary>
+template <int Words, bool CountsVary, bool SizesVary>
 class WindowedSearch final : public PackingSearch {
     using Win = Window<Words>;
     static constexpr int WindowCells = Words * 64;
@@ -112,8 +110,8 @@ private:
     };
 
     // --- Pieces still to place ---
-    void Take(int kind);
-    void Give(int kind);
+    [[gnu::always_inline]] inline void Take(int kind);
+    [[gnu::always_inline]] inline void Give(int kind);
     bool CountsAllowMore() const { return !CountsVary || deficit_ <= freeCells_; }
     bool CountsComplete() const { return !CountsVary || deficit_ == 0; }
 
@@ -148,7 +146,7 @@ private:
             }
             region = grown;
         }
-        return (fillableSmall_ >> CountBits(region) & 1) == 0;
+        return (fillableNow_ >> CountBits(region) & 1) == 0;
     }
 
     // --- The loop ---
@@ -191,6 +189,14 @@ private:
     // mask, and the cells of the edge mask have neighbours past the window.
     bool regionTest_ = false;
     std::uint64_t fillableSmall_ = 0; // bit a: some choice of pieces covers a cells
+    // The same for the pieces still to place: fillableSmall_ less the areas that no sums of the
+    // sizes of the kinds left can make (a region closed off now must be filled by those).
+    std::uint64_t fillableNow_ = 0;
+    // With SizesVary: kinds with copies left by size, for sizes below 64; one more entry, never
+    // near zero, counts the larger kinds.
+    std::vector<int> kindsOfSize_;
+    std::vector<int> sizeSlot_; // kind -> its entry in kindsOfSize_
+    [[gnu::noinline]] void FindFillableNow();
     std::vector<std::uint64_t> downMasks_;
     // The window's last rows_ bits: cells whose neighbour one column on lies past the window.
     std::uint64_t edgeMask_ = 0;
@@ -213,8 +219,8 @@ private:
     std::vector<std::int64_t> imageKeys_;
 };
 
-template <int Words, bool CountsVary>
-WindowedSearch<Words, CountsVary>::WindowedSearch(const PackingModel& model)
+template <int Words, bool CountsVary, bool SizesVary>
+WindowedSearch<Words, CountsVary, SizesVary>::WindowedSearch(const PackingModel& model)
     : model_(model), kindCount_(model.KindCount()), cellCount_(model.CellCount()),
       rows_(model.Rows()) {
     masks_.assign(static_cast<std::size_t>(kindCount_) * MaxOrientations, Win{});
@@ -307,6 +313,22 @@ WindowedSearch<Words, CountsVary>::WindowedSearch(const PackingModel& model)
     }
     next_[last] = kindCount_;
     prev_[kindCount_] = last;
+    constexpr int Ignored = 64;
+    kindsOfSize_.assign(Ignored + 1, 0);
+    kindsOfSize_[Ignored] = INT_MAX / 2;
+    sizeSlot_.assign(static_cast<std::size_t>(kindCount_), Ignored);
+    for (int k = 0; k < kindCount_; ++k) {
+        const int size = model.Kind(k).size;
+        if (SizesVary && size < 64) {
+            sizeSlot_[k] = size;
+            kindsOfSize_[size] += remaining_[k] > 0;
+        }
+    }
+    if constexpr (SizesVary) {
+        FindFillableNow();
+    } else {
+        fillableNow_ = fillableSmall_;
+    }
     freeCells_ = model.FillCount();
     for (int g = 0; g < static_cast<int>(model.Group().size()); ++g) {
         everySymmetry_.push_back(g);
@@ -315,8 +337,8 @@ WindowedSearch<Words, CountsVary>::WindowedSearch(const PackingModel& model)
     imageKeys_.assign(static_cast<std::size_t>(cellCount_), -1);
 }
 
-template <int Words, bool CountsVary>
-void WindowedSearch<Words, CountsVary>::Take(int kind) {
+template <int Words, bool CountsVary, bool SizesVary>
+inline void WindowedSearch<Words, CountsVary, SizesVary>::Take(int kind) {
     if constexpr (CountsVary) {
         const int size = model_.Kind(kind).size;
         if (used_[kind] < model_.Kind(kind).minCopies) {
@@ -328,14 +350,24 @@ void WindowedSearch<Words, CountsVary>::Take(int kind) {
     if (--remaining_[kind] == 0) {
         next_[prev_[kind]] = next_[kind];
         prev_[next_[kind]] = prev_[kind];
+        if constexpr (SizesVary) {
+            if (--kindsOfSize_[sizeSlot_[kind]] == 0) {
+                FindFillableNow();
+            }
+        }
     }
 }
 
-template <int Words, bool CountsVary>
-void WindowedSearch<Words, CountsVary>::Give(int kind) {
+template <int Words, bool CountsVary, bool SizesVary>
+inline void WindowedSearch<Words, CountsVary, SizesVary>::Give(int kind) {
     if (remaining_[kind]++ == 0) {
         next_[prev_[kind]] = kind;
         prev_[next_[kind]] = kind;
+        if constexpr (SizesVary) {
+            if (++kindsOfSize_[sizeSlot_[kind]] == 1) {
+                FindFillableNow();
+            }
+        }
     }
     if constexpr (CountsVary) {
         --used_[kind];
@@ -347,8 +379,23 @@ void WindowedSearch<Words, CountsVary>::Give(int kind) {
     }
 }
 
-template <int Words, bool CountsVary>
-void WindowedSearch<Words, CountsVary>::PlaceRestricted(int index) {
+template <int Words, bool CountsVary, bool SizesVary>
+void WindowedSearch<Words, CountsVary, SizesVary>::FindFillableNow() {
+    std::uint64_t sums = 1;
+    for (int size = 1; size < 64; ++size) {
+        if (kindsOfSize_[size] > 0) {
+            // Any number of pieces of this size: shifts by size, 2 size, 4 size, ... make every
+            // multiple.
+            for (int shift = size; shift < 64; shift *= 2) {
+                sums |= sums << shift;
+            }
+        }
+    }
+    fillableNow_ = fillableSmall_ & sums;
+}
+
+template <int Words, bool CountsVary, bool SizesVary>
+void WindowedSearch<Words, CountsVary, SizesVary>::PlaceRestricted(int index) {
     restricted_ = index;
     Take(model_.RestrictedKind());
     if (placedRestricted_ == index) {
@@ -371,14 +418,14 @@ void WindowedSearch<Words, CountsVary>::PlaceRestricted(int index) {
     }
 }
 
-template <int Words, bool CountsVary>
-void WindowedSearch<Words, CountsVary>::LiftRestricted() {
+template <int Words, bool CountsVary, bool SizesVary>
+void WindowedSearch<Words, CountsVary, SizesVary>::LiftRestricted() {
     Give(model_.RestrictedKind());
     restricted_ = -1;
 }
 
-template <int Words, bool CountsVary>
-void WindowedSearch<Words, CountsVary>::Collect(int depth) {
+template <int Words, bool CountsVary, bool SizesVary>
+void WindowedSearch<Words, CountsVary, SizesVary>::Collect(int depth) {
     Level& level = levels_[depth];
     std::uint32_t* out = &candidates_[static_cast<std::size_t>(depth) * kindCount_];
     const std::uint8_t* lying = &fitting_[static_cast<std::size_t>(level.anchor) * kindCount_];
@@ -414,9 +461,10 @@ void WindowedSearch<Words, CountsVary>::Collect(int depth) {
     level.pending = 0;
 }
 
-template <int Words, bool CountsVary>
-inline NodeState WindowedSearch<Words, CountsVary>::NextNode(const Level& level, const Win& mask,
-                                                             Level& next) const {
+template <int Words, bool CountsVary, bool SizesVary>
+inline NodeState WindowedSearch<Words, CountsVary, SizesVary>::NextNode(const Level& level,
+                                                                        const Win& mask,
+                                                                        Level& next) const {
     const Win occupied = level.window | mask;
     const int skip = occupied.LeadingOccupied();
     int anchor;
@@ -448,8 +496,8 @@ inline NodeState WindowedSearch<Words, CountsVary>::NextNode(const Level& level,
     return NodeState::Open;
 }
 
-template <int Words, bool CountsVary>
-bool WindowedSearch<Words, CountsVary>::EnterRoot() {
+template <int Words, bool CountsVary, bool SizesVary>
+bool WindowedSearch<Words, CountsVary, SizesVary>::EnterRoot() {
     const int anchor = nextFree_[0];
     depth_ = 0;
     if (anchor >= cellCount_) {
@@ -462,14 +510,16 @@ bool WindowedSearch<Words, CountsVary>::EnterRoot() {
     return true;
 }
 
-template <int Words, bool CountsVary>
-bool WindowedSearch<Words, CountsVary>::SearchBelow(int floor, const SolutionSink& sink) {
+template <int Words, bool CountsVary, bool SizesVary>
+bool WindowedSearch<Words, CountsVary, SizesVary>::SearchBelow(int floor,
+                                                               const SolutionSink& sink) {
     return Walk(
         floor, INT_MAX, [&](int pieces) { return Report(pieces, sink); }, [](int) {});
 }
 
-template <int Words, bool CountsVary>
-void WindowedSearch<Words, CountsVary>::EnumerateAbove(int limit, const PrefixCallback& onPrefix) {
+template <int Words, bool CountsVary, bool SizesVary>
+void WindowedSearch<Words, CountsVary, SizesVary>::EnumerateAbove(int limit,
+                                                                  const PrefixCallback& onPrefix) {
     const auto give = [&](int pieces) {
         onPrefix(PrefixOf(pieces));
         return true;
@@ -477,10 +527,11 @@ void WindowedSearch<Words, CountsVary>::EnumerateAbove(int limit, const PrefixCa
     Walk(0, limit, give, give);
 }
 
-template <int Words, bool CountsVary>
+template <int Words, bool CountsVary, bool SizesVary>
 template <typename OnComplete, typename OnLimit>
-bool WindowedSearch<Words, CountsVary>::Walk(int floor, int limit, const OnComplete& onComplete,
-                                             const OnLimit& onLimit) {
+bool WindowedSearch<Words, CountsVary, SizesVary>::Walk(int floor, int limit,
+                                                        const OnComplete& onComplete,
+                                                        const OnLimit& onLimit) {
     for (;;) {
         Level& level = levels_[depth_];
         // The next candidate that fits: every kind in the list, every orientation that lies on
@@ -539,16 +590,16 @@ bool WindowedSearch<Words, CountsVary>::Walk(int floor, int limit, const OnCompl
     }
 }
 
-template <int Words, bool CountsVary>
-void WindowedSearch<Words, CountsVary>::Unwind(int floor) {
+template <int Words, bool CountsVary, bool SizesVary>
+void WindowedSearch<Words, CountsVary, SizesVary>::Unwind(int floor) {
     while (depth_ > floor) {
         --depth_;
         Give(levels_[depth_].kind);
     }
 }
 
-template <int Words, bool CountsVary>
-SubtreePrefix WindowedSearch<Words, CountsVary>::PrefixOf(int pieces) const {
+template <int Words, bool CountsVary, bool SizesVary>
+SubtreePrefix WindowedSearch<Words, CountsVary, SizesVary>::PrefixOf(int pieces) const {
     SubtreePrefix prefix;
     prefix.restricted = restricted_;
     prefix.depth = pieces;
@@ -559,8 +610,8 @@ SubtreePrefix WindowedSearch<Words, CountsVary>::PrefixOf(int pieces) const {
     return prefix;
 }
 
-template <int Words, bool CountsVary>
-bool WindowedSearch<Words, CountsVary>::Report(int pieces, const SolutionSink& sink) {
+template <int Words, bool CountsVary, bool SizesVary>
+bool WindowedSearch<Words, CountsVary, SizesVary>::Report(int pieces, const SolutionSink& sink) {
     placed_.clear();
     if (restricted_ >= 0) {
         const RestrictedPlacement& start = model_.RestrictedPlacements()[restricted_];
@@ -587,9 +638,9 @@ bool WindowedSearch<Words, CountsVary>::Report(int pieces, const SolutionSink& s
     return sink ? sink(found) : true;
 }
 
-template <int Words, bool CountsVary>
-void WindowedSearch<Words, CountsVary>::WriteKeys(const Symmetry* symmetry,
-                                                  std::vector<std::int64_t>& keys) const {
+template <int Words, bool CountsVary, bool SizesVary>
+void WindowedSearch<Words, CountsVary, SizesVary>::WriteKeys(
+    const Symmetry* symmetry, std::vector<std::int64_t>& keys) const {
     // A filling is known by, cell by cell, the kind covering it and the first cell of that
     // piece: copies of one kind are alike, so only the cells they cover tell them apart.
     for (const PlacedPiece& piece : placed_) {
@@ -613,8 +664,8 @@ void WindowedSearch<Words, CountsVary>::WriteKeys(const Symmetry* symmetry,
     }
 }
 
-template <int Words, bool CountsVary>
-int WindowedSearch<Words, CountsVary>::CompareWithImage(const Symmetry& symmetry) {
+template <int Words, bool CountsVary, bool SizesVary>
+int WindowedSearch<Words, CountsVary, SizesVary>::CompareWithImage(const Symmetry& symmetry) {
     WriteKeys(&symmetry, imageKeys_);
     for (int cell = 0; cell < cellCount_; ++cell) {
         if (imageKeys_[cell] != ownKeys_[cell]) {
@@ -624,8 +675,8 @@ int WindowedSearch<Words, CountsVary>::CompareWithImage(const Symmetry& symmetry
     return 0;
 }
 
-template <int Words, bool CountsVary>
-void WindowedSearch<Words, CountsVary>::JudgeSolution(int pieces, FoundSolution& found) {
+template <int Words, bool CountsVary, bool SizesVary>
+void WindowedSearch<Words, CountsVary, SizesVary>::JudgeSolution(int pieces, FoundSolution& found) {
     (void)pieces;
     const std::vector<Symmetry>& group = model_.Group();
     found.representative = true;
@@ -653,8 +704,8 @@ void WindowedSearch<Words, CountsVary>::JudgeSolution(int pieces, FoundSolution&
     found.classSize = group.size() / selfImages;
 }
 
-template <int Words, bool CountsVary>
-void WindowedSearch<Words, CountsVary>::SearchAll(const SolutionSink& sink) {
+template <int Words, bool CountsVary, bool SizesVary>
+void WindowedSearch<Words, CountsVary, SizesVary>::SearchAll(const SolutionSink& sink) {
     const auto searchFromRoot = [&]() {
         if (!EnterRoot()) {
             return CountsComplete() ? Report(0, sink) : true;
@@ -679,9 +730,9 @@ void WindowedSearch<Words, CountsVary>::SearchAll(const SolutionSink& sink) {
     }
 }
 
-template <int Words, bool CountsVary>
-void WindowedSearch<Words, CountsVary>::EnumeratePrefixes(int depth,
-                                                          const PrefixCallback& onPrefix) {
+template <int Words, bool CountsVary, bool SizesVary>
+void WindowedSearch<Words, CountsVary, SizesVary>::EnumeratePrefixes(
+    int depth, const PrefixCallback& onPrefix) {
     const auto walkFromRoot = [&]() {
         if (!EnterRoot()) {
             if (CountsComplete()) {
@@ -707,8 +758,8 @@ void WindowedSearch<Words, CountsVary>::EnumeratePrefixes(int depth,
     }
 }
 
-template <int Words, bool CountsVary>
-NodeState WindowedSearch<Words, CountsVary>::ApplyPrefix(const SubtreePrefix& prefix) {
+template <int Words, bool CountsVary, bool SizesVary>
+NodeState WindowedSearch<Words, CountsVary, SizesVary>::ApplyPrefix(const SubtreePrefix& prefix) {
     if (prefix.restricted >= 0) {
         PlaceRestricted(prefix.restricted);
     }
@@ -741,8 +792,9 @@ NodeState WindowedSearch<Words, CountsVary>::ApplyPrefix(const SubtreePrefix& pr
     return NodeState::Open;
 }
 
-template <int Words, bool CountsVary>
-void WindowedSearch<Words, CountsVary>::UndoPrefix(const SubtreePrefix& prefix, int applied) {
+template <int Words, bool CountsVary, bool SizesVary>
+void WindowedSearch<Words, CountsVary, SizesVary>::UndoPrefix(const SubtreePrefix& prefix,
+                                                              int applied) {
     (void)applied;
     Unwind(0);
     if (prefix.restricted >= 0) {
@@ -750,9 +802,9 @@ void WindowedSearch<Words, CountsVary>::UndoPrefix(const SubtreePrefix& prefix, 
     }
 }
 
-template <int Words, bool CountsVary>
-bool WindowedSearch<Words, CountsVary>::SearchSubtree(const SubtreePrefix& prefix,
-                                                      const SolutionSink& sink) {
+template <int Words, bool CountsVary, bool SizesVary>
+bool WindowedSearch<Words, CountsVary, SizesVary>::SearchSubtree(const SubtreePrefix& prefix,
+                                                                 const SolutionSink& sink) {
     const NodeState state = ApplyPrefix(prefix);
     const int floor = depth_;
     bool finished = true;
@@ -770,9 +822,10 @@ bool WindowedSearch<Words, CountsVary>::SearchSubtree(const SubtreePrefix& prefi
     return finished;
 }
 
-template <int Words, bool CountsVary>
-double WindowedSearch<Words, CountsVary>::EstimateSubtree(const SubtreePrefix& prefix, int probes,
-                                                          std::uint64_t seed) {
+template <int Words, bool CountsVary, bool SizesVary>
+double WindowedSearch<Words, CountsVary, SizesVary>::EstimateSubtree(const SubtreePrefix& prefix,
+                                                                     int probes,
+                                                                     std::uint64_t seed) {
     double total = 0;
     const NodeState state = ApplyPrefix(prefix);
     const int floor = depth_;
@@ -820,12 +873,34 @@ double WindowedSearch<Words, CountsVary>::EstimateSubtree(const SubtreePrefix& p
     return total;
 }
 
-template <int Words>
+// Whether the areas that the pieces still to place can fill change as the search goes on, in a
+// way the region test of one-word windows can use: when some small area is unfillable and the
+// pieces come in more than one size below 64, so that a size can run out.
+bool SizesWorthTracking(const PackingModel& model) {
+    bool someUnfillable = false;
+    for (int area = 0; area < 64; ++area) {
+        someUnfillable = someUnfillable || !model.FillableArea(area);
+    }
+    int firstSize = 0;
+    for (int k = 0; k < model.KindCount(); ++k) {
+        const PieceKind& kind = model.Kind(k);
+        if (kind.maxCopies == 0 || kind.size >= 64) {
+            continue;
+        }
+        if (firstSize != 0 && kind.size != firstSize) {
+            return someUnfillable;
+        }
+        firstSize = kind.size;
+    }
+    return false;
+}
+
+template <int Words, bool SizesVary = false>
 std::unique_ptr<PackingSearch> CreateFor(const PackingModel& model) {
     if (model.CountsVary()) {
-        return std::make_unique<WindowedSearch<Words, true>>(model);
+        return std::make_unique<WindowedSearch<Words, true, SizesVary>>(model);
     }
-    return std::make_unique<WindowedSearch<Words, false>>(model);
+    return std::make_unique<WindowedSearch<Words, false, SizesVary>>(model);
 }
 
 } // namespace
@@ -834,7 +909,7 @@ std::unique_ptr<PackingSearch> PackingSearch::Create(const PackingModel& model) 
     const int words = (model.WindowBitsNeeded() + 63) / 64;
     // A few window sizes cover every board; a larger window than needed only costs time.
     if (words <= 1) {
-        return CreateFor<1>(model);
+        return SizesWorthTracking(model) ? CreateFor<1, true>(model) : CreateFor<1>(model);
     }
     if (words <= 2) {
         return CreateFor<2>(model);

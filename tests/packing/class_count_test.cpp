@@ -72,6 +72,13 @@ std::vector<ClassCase> ClassCases() {
              BoardFromPicture({"#####", "#####", "##x##", "#####", "#####"}),
              {PieceFromPicture("I", {"###"}, 0, any), PieceFromPicture("V", {"##", "#."}, 0, any)}),
          true},
+        // The areas left to fill change once the one domino is down: from then on only
+        // multiples of three.
+        {"TrominoesAndOneDominoOn4x5",
+         Puzzle(Rectangle(4, 5),
+                {PieceFromPicture("D", {"##"}, 0, 1), PieceFromPicture("I", {"###"}, 0, any),
+                 PieceFromPicture("V", {"##", "#."}, 0, any)}),
+         true},
     };
 }
 

@@ -192,5 +192,100 @@ TEST(Restriction, StartsThatCutOffAnUnfillableRegionAreLeftOut) {
     EXPECT_EQ(model.RestrictedPlacements().size(), 2u); // columns 1, 6 (11 and 16 are images)
 }
 
+// Whether the cells, taken off the board, close off a region next to them of at most
+// SmallRegionLimit cells whose area is not among the given ones: found cell by cell.
+bool ClosesOffUnfillableRegion(const PackingModel& model, const std::vector<int>& piece,
+                               const AreaSet& fillable) {
+    std::vector<bool> taken(static_cast<std::size_t>(model.CellCount()), false);
+    for (const int cell : piece) {
+        taken[cell] = true;
+    }
+    const auto neighbours = [&](int cell) {
+        std::vector<int> found;
+        const int row = cell % model.Rows();
+        const int col = cell / model.Rows();
+        const int steps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+        for (const auto& step : steps) {
+            const int r = row + step[0];
+            const int c = col + step[1];
+            if (r >= 0 && r < model.Rows() && c >= 0 && c < model.Cols() &&
+                model.IsFill(model.CellIndex(r, c))) {
+                found.push_back(model.CellIndex(r, c));
+            }
+        }
+        return found;
+    };
+    for (const int cell : piece) {
+        for (const int start : neighbours(cell)) {
+            if (taken[start]) {
+                continue;
+            }
+            std::vector<int> stack{start};
+            taken[start] = true;
+            int size = 0;
+            while (!stack.empty()) {
+                const int at = stack.back();
+                stack.pop_back();
+                ++size;
+                for (const int next : neighbours(at)) {
+                    if (!taken[next]) {
+                        taken[next] = true;
+                        stack.push_back(next);
+                    }
+                }
+            }
+            if (size <= SmallRegionLimit && !fillable[size]) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST(Placements, ThoseThatCloseOffAnUnfillableRegionAreLeftOut) {
+    struct Case {
+        std::string name;
+        PuzzleSpec puzzle;
+    };
+    // Boards of up to 64 cells and larger ones, with and without holes.
+    const std::vector<Case> cases = {
+        {"pentominoes 3 x 20", Puzzle(Rectangle(3, 20), CataloguePieces(PieceSetId::Pentomino))},
+        {"pentominoes 8 x 8 with four holes",
+         Puzzle(BoardFromPicture({"########", "########", "##.##.##", "########", "########",
+                                  "##.##.##", "########", "########"}),
+                CataloguePieces(PieceSetId::Pentomino))},
+        {"tetrominoes 6 x 10", Puzzle(Rectangle(6, 10), FreeTetrominoes(0, 3))},
+        {"tetrominoes 4 x 17", Puzzle(Rectangle(4, 17), FreeTetrominoes(0, 4))},
+        {"tetrominoes 9 x 9 with its centre blocked",
+         Puzzle(BoardFromPicture({"#########", "#########", "#########", "#########", "####.####",
+                                  "#########", "#########", "#########", "#########"}),
+                FreeTetrominoes(0, 5))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(FindProblem(c.puzzle));
+        const PackingModel model(c.puzzle);
+        const AreaSet fillable = CoverableAreas(c.puzzle.pieces, LeastCopies::Waived);
+        int leftOut = 0;
+        for (int anchor = 0; anchor < model.CellCount(); ++anchor) {
+            for (int k = 0; k < model.KindCount(); ++k) {
+                const int orientations = static_cast<int>(model.Kind(k).orientations.size());
+                for (int o = 0; o < orientations; ++o) {
+                    if (!model.IsFill(anchor) || !model.LiesOnBoard(k, o, anchor)) {
+                        continue;
+                    }
+                    const bool closesOff = ClosesOffUnfillableRegion(
+                        model, model.PlacementCells(k, o, anchor), fillable);
+                    const bool kept = (model.FittingOrientations(anchor, k) >> o & 1) != 0;
+                    EXPECT_EQ(kept, !closesOff)
+                        << model.Kind(k).name << " orientation " << o << " at cell " << anchor;
+                    leftOut += closesOff;
+                }
+            }
+        }
+        EXPECT_GT(leftOut, 0) << "the case shows no placement to leave out";
+    }
+}
+
 } // namespace
 } // namespace fondix::packing
