@@ -41,7 +41,7 @@ struct Ran {
 struct Setup {
     bool wholeIfSmall = true;
     int jobs = 2;
-    KeptSolutions kept = KeptSolutions::Representatives;
+    KeptSolutions kept = KeptSolutions::Distinct;
     std::uint64_t firstN = 0;
 };
 
@@ -79,7 +79,7 @@ const char* const SmallExamples[] = {"pentominoes-3x21-three-holes.fdx", "tetrom
 TEST(WholeRun, SmallSearchRunsOnTheCallingThreadAndGivesTheSplitRunsResult) {
     for (const char* name : SmallExamples) {
         const packing::PackingModel model(Example(name));
-        for (const KeptSolutions kept : {KeptSolutions::Representatives, KeptSolutions::All}) {
+        for (const KeptSolutions kept : {KeptSolutions::Distinct, KeptSolutions::All}) {
             SCOPED_TRACE(std::string(name) + (kept == KeptSolutions::All ? " all" : " distinct"));
             const Ran whole = RunJob(model, {.kept = kept});
             EXPECT_TRUE(whole.whole);
