@@ -1,6 +1,7 @@
 #include "shard_result_file.h"
 
 #include "outcome_json.h"
+#include "read_at.h"
 #include "stored_fields.h"
 
 #include <algorithm>
@@ -80,27 +81,6 @@ std::string EndProblem(const nlohmann::json& end, const CountTotals& totals,
         return "damaged: its checksum does not match its content";
     }
     return {};
-}
-
-// Fills the bytes from the offset on; false, with errno set (0 at the end of the file), when
-// they cannot all be read.
-bool ReadAt(int fd, std::string& bytes, std::uint64_t offset) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done,
-                                  static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            if (n == 0) {
-                errno = 0;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 } // namespace
