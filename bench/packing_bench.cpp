@@ -3,12 +3,13 @@
 //   build/bench/fondix_bench --benchmark_filter='Solve/0|PackingSolve'
 
 #include "builtin_puzzles.h"
+#include "example_puzzles.h"
 #include "packing_search.h"
-#include "puzzle_reader.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -39,14 +40,9 @@ BENCHMARK(PackingSolveBuiltin)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
 // The example files with published counts.
 void PackingSolveExample(benchmark::State& state, const std::string& name) {
-    const puzzle_file::ReadResult read =
-        puzzle_file::ReadPuzzleFile(std::string(FONDIX_EXAMPLES_DIR) + "/" + name);
-    if (!read) {
-        state.SkipWithError(read.error.Text().c_str());
-        return;
+    if (const std::optional<packing::PuzzleSpec> puzzle = bench::ReadExample(state, name)) {
+        RunPacking(state, *puzzle);
     }
-    state.SetLabel(name);
-    RunPacking(state, *read.puzzle);
 }
 BENCHMARK_CAPTURE(PackingSolveExample, corners, std::string("pentominoes-8x8-corners.fdx"))
     ->Unit(benchmark::kMillisecond);

@@ -2,11 +2,12 @@
 //
 //   build/bench/fondix_bench --benchmark_filter=TilingCount
 
-#include "puzzle_reader.h"
+#include "example_puzzles.h"
 #include "tiling_count.h"
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -14,14 +15,11 @@ namespace {
 using namespace fondix;
 
 void TilingCount(benchmark::State& state, const std::string& name) {
-    const puzzle_file::ReadResult read =
-        puzzle_file::ReadPuzzleFile(std::string(FONDIX_EXAMPLES_DIR) + "/" + name);
-    if (!read) {
-        state.SkipWithError(read.error.Text().c_str());
+    const std::optional<packing::PuzzleSpec> puzzle = bench::ReadExample(state, name);
+    if (!puzzle) {
         return;
     }
-    state.SetLabel(name);
-    const packing::PackingModel model(*read.puzzle);
+    const packing::PackingModel model(*puzzle);
     packing::TilingCounts counts;
     for (auto _ : state) {
         const std::optional<packing::TilingCounts> counted = packing::CountTilings(model);

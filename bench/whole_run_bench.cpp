@@ -7,6 +7,7 @@
 //   build/bench/fondix_bench --benchmark_filter=WholeRun
 //   build/bench/fondix_bench --benchmark_filter='WholeRun/.*/1$'   # one thread only
 
+#include "example_puzzles.h"
 #include "packing_puzzle_run.h"
 #include "puzzle_loading.h"
 
@@ -48,7 +49,7 @@ constexpr const char* OneDomino = "fondix-puzzle 1\n"
 // The case's puzzle as a file, as the command is given it.
 std::string PuzzlePath(const Case& c) {
     if (c.file != nullptr) {
-        return std::string(FONDIX_EXAMPLES_DIR) + "/" + c.file;
+        return bench::ExamplePath(c.file);
     }
     const std::string path = "/tmp/fondix-bench-one-domino.fdx";
     std::ofstream(path) << OneDomino;
