@@ -1,8 +1,8 @@
 // The general engine's split run: threads, progress and the deal of its tasks to shards.
 
 #include "collecting_job.h"
+#include "example_puzzle.h"
 #include "packing_job.h"
-#include "puzzle_reader.h"
 #include "shard_plan.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +16,7 @@
 namespace fondix::run {
 namespace {
 
-packing::PuzzleSpec Example(const std::string& name) {
-    const puzzle_file::ReadResult read =
-        puzzle_file::ReadPuzzleFile(std::string(FONDIX_EXAMPLES_DIR) + "/" + name);
-    EXPECT_TRUE(read) << read.error.Text();
-    return *read.puzzle;
-}
+using testing::Example;
 
 struct Ran {
     packing::SearchCounts counts;

@@ -1,7 +1,7 @@
 // A search small enough to run whole: no split and no threads, the same result as a split run.
 
+#include "example_puzzle.h"
 #include "packing_job.h"
-#include "puzzle_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,7 @@
 namespace fondix::run {
 namespace {
 
-packing::PuzzleSpec Example(const std::string& name) {
-    const puzzle_file::ReadResult read =
-        puzzle_file::ReadPuzzleFile(std::string(FONDIX_EXAMPLES_DIR) + "/" + name);
-    EXPECT_TRUE(read) << read.error.Text();
-    return *read.puzzle;
-}
+using testing::Example;
 
 using Pieces = std::vector<std::tuple<int, int, int>>;
 
