@@ -5,6 +5,7 @@
 #
 #   bench/solution_memory.sh [FONDIX_SOLVE] [JOBS]
 set -eu
+. "$(dirname "$0")/domino_puzzle.sh"
 solver=${1:-build/cli/fondix-solve}
 jobs=${2:-2}
 work=$(mktemp -d)
@@ -12,15 +13,7 @@ trap 'rm -rf "$work"' EXIT
 
 for rows in 4 6 8; do
     file="$work/dominoes-${rows}x8.fdx"
-    {
-        printf 'fondix-puzzle 1\nboard\n'
-        i=0
-        while [ "$i" -lt "$rows" ]; do
-            printf '  ########\n'
-            i=$((i + 1))
-        done
-        printf 'set domino count *\n'
-    } >"$file"
+    write_domino_puzzle "$rows" "$file"
     for format in none text json; do
         if [ "$format" = none ]; then
             set -- "$file" --count all -j "$jobs"

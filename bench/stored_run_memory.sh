@@ -6,6 +6,7 @@
 #
 #   bench/stored_run_memory.sh [FONDIX_SOLVE] [JOBS] [ROWS...]
 set -eu
+. "$(dirname "$0")/domino_puzzle.sh"
 solver=${1:-build/cli/fondix-solve}
 jobs=${2:-2}
 shift 2 2>/dev/null || shift $#
@@ -32,15 +33,7 @@ EOF
 
 for rows in $rows_list; do
     file="$work/dominoes-${rows}x8.fdx"
-    {
-        printf 'fondix-puzzle 1\nboard\n'
-        i=0
-        while [ "$i" -lt "$rows" ]; do
-            printf '  ########\n'
-            i=$((i + 1))
-        done
-        printf 'set domino count *\n'
-    } >"$file"
+    write_domino_puzzle "$rows" "$file"
     set -- "$file" --count all -j "$jobs" --solutions text
     plain=$(measure "$@" -o /dev/null)
     solutions=$(sed -n 's/^solutions *\([0-9]*\).*/\1/p' "$work/summary")
